@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Sets up, builds (Debug, with AddressSanitizer and UBSan) and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/setup.sh
+JOBS=$(nproc)
+cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHW_BUILD_BENCH=OFF >/dev/null
+cmake --build build/debug -j "$JOBS"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ctest --test-dir build/debug --output-on-failure -j "$JOBS"
