@@ -174,10 +174,6 @@ struct SaveStorage::Impl {
             }
             if (rc != SQLITE_DONE) return false;
             KeyDerivation k = RecordSeal::NewKeyDerivation(options.kdfOps, options.kdfMemoryBytes);
-            if (auto reason = RecordSeal::Reject(k)) {
-                Error(*reason);
-                return false;
-            }
             if (!Prepare("INSERT INTO kdf(id, alg, ops, mem, salt) VALUES (1, ?1, ?2, ?3, ?4)",
                          &insert))
                 return false;
@@ -198,6 +194,11 @@ struct SaveStorage::Impl {
     bool Open(const std::filesystem::path& dir, const SaveStorageOptions& options) {
         if (sodium_init() < 0) {
             Error("the crypto library does not start");
+            return false;
+        }
+        if (auto reason = RecordSeal::Reject(
+                RecordSeal::NewKeyDerivation(options.kdfOps, options.kdfMemoryBytes))) {
+            Error(std::string("key derivation options rejected: ") + *reason);
             return false;
         }
         if (!MakeFolder(dir)) {
