@@ -265,6 +265,18 @@ TEST(NavMesh, RejectsBadInputAndKeepsNoStaleMesh) {
     EXPECT_FALSE(nav.SamplePosition({0, 0, 0}, 1, hit));
     EXPECT_FALSE(nav.MoveAlongSurface({0, 0, 0}, {1, 0, 0}).has_value());
 
+    // Positions from a broken frame (NaN) find no mesh instead of reaching Detour.
+    ASSERT_TRUE(nav.Bake(OpenFloor()));
+    const Vector3 nan{NAN, 0, 0};
+    EXPECT_EQ(nav.CalculatePath(nan, {1, 0, 1}).status, NavPathStatus::Invalid);
+    EXPECT_EQ(nav.CalculatePath({1, 0, 1}, nan).status, NavPathStatus::Invalid);
+    EXPECT_FALSE(nav.SamplePosition(nan, 1, hit));
+    EXPECT_FALSE(nav.MoveAlongSurface(nan, {1, 0, 0}).has_value());
+    const auto stays = nav.MoveAlongSurface({1, 0, 1}, nan);
+    ASSERT_TRUE(stays.has_value());
+    EXPECT_LT(HorizontalDistance(*stays, {1, 0, 1}), 0.01f);
+    EXPECT_TRUE(nav.Raycast({1, 0, 1}, nan, hit));
+
     for (float slope : {-1.0f, 90.0f, NAN}) {
         NavBakeSettings s;
         s.maxSlope = slope;

@@ -93,6 +93,12 @@ Vector3 ToVector(const float* p) {
     return {p[0], p[1], p[2]};
 }
 
+// Detour turns query boxes into integers; a NaN position (e.g. a velocity divided by a zero
+// frame time) must not get that far.
+bool Finite(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
 }  // namespace
 
 struct NavMesh::Impl {
@@ -113,6 +119,7 @@ struct NavMesh::Impl {
 
     // Nearest polygon within the query box, with the nearest point on it.
     dtPolyRef Locate(Vector3 p, Vector3 half, float* onMesh) const {
+        if (!Finite(p) || !Finite(half)) return 0;
         const float centre[3] = {p.x, p.y, p.z};
         const float ext[3] = {half.x, half.y, half.z};
         dtPolyRef ref = 0;
@@ -386,7 +393,7 @@ bool NavMesh::Raycast(Vector3 from, Vector3 to, NavHit& hit) const {
     const Impl& m = *impl_;
     float start[3];
     const dtPolyRef startRef = m.Locate(from, m.extents(), start);
-    if (!startRef) return true;
+    if (!startRef || !Finite(to)) return true;
 
     const float end[3] = {to.x, to.y, to.z};
     float t = 0;
@@ -398,8 +405,8 @@ bool NavMesh::Raycast(Vector3 from, Vector3 to, NavHit& hit) const {
         return true;
     const bool blocked = t <= 1.0f;
     const float f = blocked ? t : 1.0f;
-    float reached[3] = {start[0] + (end[0] - start[0]) * f, 0, start[2] + (end[2] - start[2]) * f};
-    reached[1] = start[1] + (end[1] - start[1]) * f;
+    float reached[3];
+    for (int k = 0; k < 3; ++k) reached[k] = start[k] + (end[k] - start[k]) * f;
     reached[1] = m.SurfaceHeight(m.polys[static_cast<size_t>(count - 1)], reached);
     hit.position = ToVector(reached);
     hit.normal = blocked ? ToVector(normal) : Vector3::zero();
@@ -414,6 +421,7 @@ std::optional<Vector3> NavMesh::MoveAlongSurface(Vector3 from, Vector3 to) const
     float start[3];
     const dtPolyRef startRef = m.Locate(from, m.extents(), start);
     if (!startRef) return std::nullopt;
+    if (!Finite(to)) return ToVector(start);
     const float end[3] = {to.x, to.y, to.z};
     float result[3];
     dtPolyRef visited[kMoveVisitedMax];
