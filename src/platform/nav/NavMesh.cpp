@@ -34,26 +34,13 @@ protected:
     }
 };
 
-struct HeightfieldDeleter {
-    void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
-};
-struct CompactDeleter {
-    void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
-};
-struct ContourDeleter {
-    void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
-};
-struct PolyMeshDeleter {
-    void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
-};
-struct DetailDeleter {
-    void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
-};
-struct NavMeshDeleter {
-    void operator()(dtNavMesh* p) const { dtFreeNavMesh(p); }
-};
-struct QueryDeleter {
-    void operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); }
+// unique_ptr deleter calling the library's own free function.
+template <auto Free>
+struct Freer {
+    template <class T>
+    void operator()(T* p) const {
+        Free(p);
+    }
 };
 
 // Lengths to whole voxels. The small slack keeps e.g. 0.35 / 0.05 from flooring to 6 in
@@ -105,8 +92,8 @@ struct NavMesh::Impl {
     NavBakeSettings settings;
     NavBakeStats stats;
     std::optional<Vector3> customExtents;
-    std::unique_ptr<dtNavMesh, NavMeshDeleter> mesh;
-    std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
+    std::unique_ptr<dtNavMesh, Freer<dtFreeNavMesh>> mesh;
+    std::unique_ptr<dtNavMeshQuery, Freer<dtFreeNavMeshQuery>> query;
     dtQueryFilter filter;
     // Search scratch, sized at bake time so that a path never stops for lack of room.
     mutable std::vector<dtPolyRef> polys;
@@ -211,7 +198,7 @@ bool NavMesh::Bake(const NavGeometry& geometry, const NavBakeSettings& s) {
     impl_->stats.gridHeight = cfg.height;
 
     RecastContext ctx;
-    std::unique_ptr<rcHeightfield, HeightfieldDeleter> solid(rcAllocHeightfield());
+    std::unique_ptr<rcHeightfield, Freer<rcFreeHeightField>> solid(rcAllocHeightfield());
     if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax,
                                        cfg.cs, cfg.ch))
         return Fail("out of memory for a " + std::to_string(cfg.width) + "x" +
@@ -237,7 +224,8 @@ bool NavMesh::Bake(const NavGeometry& geometry, const NavBakeSettings& s) {
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
 
-    std::unique_ptr<rcCompactHeightfield, CompactDeleter> chf(rcAllocCompactHeightfield());
+    std::unique_ptr<rcCompactHeightfield, Freer<rcFreeCompactHeightfield>> chf(
+        rcAllocCompactHeightfield());
     if (!chf ||
         !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
         return Fail("compact heightfield failed");
@@ -247,13 +235,13 @@ bool NavMesh::Bake(const NavGeometry& geometry, const NavBakeSettings& s) {
     if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))
         return Fail("regions failed");
 
-    std::unique_ptr<rcContourSet, ContourDeleter> cset(rcAllocContourSet());
+    std::unique_ptr<rcContourSet, Freer<rcFreeContourSet>> cset(rcAllocContourSet());
     if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset))
         return Fail("contours failed");
-    std::unique_ptr<rcPolyMesh, PolyMeshDeleter> pmesh(rcAllocPolyMesh());
+    std::unique_ptr<rcPolyMesh, Freer<rcFreePolyMesh>> pmesh(rcAllocPolyMesh());
     if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh))
         return Fail("polygon mesh failed");
-    std::unique_ptr<rcPolyMeshDetail, DetailDeleter> dmesh(rcAllocPolyMeshDetail());
+    std::unique_ptr<rcPolyMeshDetail, Freer<rcFreePolyMeshDetail>> dmesh(rcAllocPolyMeshDetail());
     if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist,
                                          cfg.detailSampleMaxError, *dmesh))
         return Fail("detail mesh failed");
@@ -300,7 +288,7 @@ bool NavMesh::Bake(const NavGeometry& geometry, const NavBakeSettings& s) {
     unsigned char* data = nullptr;
     int dataSize = 0;
     if (!dtCreateNavMeshData(&params, &data, &dataSize)) return Fail("detour mesh data failed");
-    std::unique_ptr<dtNavMesh, NavMeshDeleter> mesh(dtAllocNavMesh());
+    std::unique_ptr<dtNavMesh, Freer<dtFreeNavMesh>> mesh(dtAllocNavMesh());
     if (!mesh) {
         dtFree(data);
         return Fail("out of memory");
@@ -310,7 +298,7 @@ bool NavMesh::Bake(const NavGeometry& geometry, const NavBakeSettings& s) {
         return Fail("detour mesh init failed");
     }
     const int nodes = std::clamp(pmesh->npolys + 1, 2048, kMaxSearchNodes);
-    std::unique_ptr<dtNavMeshQuery, QueryDeleter> query(dtAllocNavMeshQuery());
+    std::unique_ptr<dtNavMeshQuery, Freer<dtFreeNavMeshQuery>> query(dtAllocNavMeshQuery());
     if (!query || dtStatusFailed(query->init(mesh.get(), nodes)))
         return Fail("detour query init failed");
 
