@@ -69,6 +69,7 @@ class NavMesh {
 public:
     NavMesh();
     ~NavMesh();
+    // A moved-from NavMesh may only be assigned to or destroyed.
     NavMesh(NavMesh&&) noexcept;
     NavMesh& operator=(NavMesh&&) noexcept;
     NavMesh(const NavMesh&) = delete;
@@ -100,8 +101,8 @@ public:
     // a few polygons). Nothing when `from` is not near the mesh.
     std::optional<Vector3> MoveAlongSurface(Vector3 from, Vector3 to) const;
 
-    // Half extents of the box in which start and goal points look for the mesh: twice the
-    // agent radius across, the agent height up and down.
+    // Half extents of the box in which start and goal points look for the mesh; until set,
+    // twice the agent radius across and the agent height up and down.
     Vector3 queryExtents() const;
     void SetQueryExtents(Vector3 halfExtents);
 
