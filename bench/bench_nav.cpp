@@ -214,24 +214,30 @@ void BM_PathDetour(benchmark::State& state) {
 }
 BENCHMARK(BM_PathDetour)->Unit(benchmark::kMicrosecond);
 
-// Prints the path overhead of our layer over Detour after the table.
+// Prints the path overhead of our layer over Detour after the table (median of the
+// repetitions when --benchmark_repetitions is given).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs)
             if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                times_[r.run_name.function_name] = r.GetAdjustedRealTime();
+                times_[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        const auto ours = times_.find("BM_PathNavMesh"), raw = times_.find("BM_PathDetour");
-        if (ours != times_.end() && raw != times_.end() && raw->second > 0)
-            std::printf("path overhead NavMesh / Detour: %.3f\n", ours->second / raw->second);
+        const double ours = Median("BM_PathNavMesh"), raw = Median("BM_PathDetour");
+        if (ours > 0 && raw > 0) std::printf("path overhead NavMesh / Detour: %.3f\n", ours / raw);
     }
 
 private:
-    std::map<std::string, double> times_;
+    double Median(const std::string& name) {
+        std::vector<double>& t = times_[name];
+        if (t.empty()) return 0;
+        std::sort(t.begin(), t.end());
+        return t[t.size() / 2];
+    }
+    std::map<std::string, std::vector<double>> times_;
 };
 
 }  // namespace
