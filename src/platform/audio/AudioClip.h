@@ -1,0 +1,42 @@
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace hw {
+
+// Sound data in memory: float samples in [-1, 1], interleaved by channel.
+class AudioClip {
+public:
+    // `samples` holds a whole number of frames of `channels` (1 or 2) samples each.
+    AudioClip(std::string name, int sampleRate, int channels, std::vector<float> samples);
+
+    const std::string& name() const { return name_; }
+    int sampleRate() const { return sampleRate_; }
+    int channels() const { return channels_; }
+    size_t frames() const { return samples_.size() / static_cast<size_t>(channels_); }
+    const std::vector<float>& samples() const { return samples_; }
+    float Sample(size_t frame, int channel) const {
+        return samples_[frame * static_cast<size_t>(channels_) + static_cast<size_t>(channel)];
+    }
+    // Seconds.
+    double length() const { return static_cast<double>(frames()) / sampleRate_; }
+
+private:
+    std::string name_;
+    int sampleRate_;
+    int channels_;
+    std::vector<float> samples_;
+};
+
+// A clip, or the reason there is none (naming the file and what is wrong with it).
+struct ClipResult {
+    std::shared_ptr<const AudioClip> clip;
+    std::string error;
+
+    explicit operator bool() const { return clip != nullptr; }
+    static ClipResult Fail(std::string message) { return {nullptr, std::move(message)}; }
+};
+
+}  // namespace hw

@@ -1,0 +1,97 @@
+#include "platform/audio/AudioClips.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
+#include <set>
+#include <system_error>
+
+#include "platform/audio/ClipSynth.h"
+#include "platform/audio/RecipeParser.h"
+#include "platform/audio/WavReader.h"
+
+namespace hw {
+
+namespace {
+
+ClipResult FromRecipe(const std::filesystem::path& file, int variant, const std::string& name) {
+    RecipeResult r = RecipeParser::ReadFile(file);
+    if (!r) return ClipResult::Fail(r.error);
+    if (variant > r.recipe->variants)
+        return ClipResult::Fail(fmt::format("{}: clip '{}' asks for variant {}, the recipe has {}",
+                                            file.string(), name, variant, r.recipe->variants));
+    return ClipSynth::Render(*r.recipe, variant, name);
+}
+
+bool IsFile(const std::filesystem::path& p) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(p, ec);
+}
+
+}  // namespace
+
+AudioClips::AudioClips(std::filesystem::path assetsDir)
+    : audioDir_(std::move(assetsDir) / "audio") {}
+
+bool AudioClips::ValidName(std::string_view name) {
+    return !name.empty() && name.size() <= 128 && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '_' || c == '-';
+    });
+}
+
+ClipResult AudioClips::Load(std::string_view name) {
+    const std::string key(name);
+    if (auto it = cache_.find(key); it != cache_.end()) return {it->second, {}};
+    ClipResult r = LoadUncached(key);
+    if (r) cache_.emplace(key, r.clip);
+    return r;
+}
+
+ClipResult AudioClips::LoadUncached(const std::string& name) const {
+    if (!ValidName(name))
+        return ClipResult::Fail(fmt::format(
+            "audio clip name '{}' is not valid: use 1 to 128 letters, digits, '_' or '-'", name));
+    const auto wav = audioDir_ / (name + ".wav");
+    if (IsFile(wav)) return WavReader::ReadFile(wav, name);
+    const auto recipe = audioDir_ / (name + ".json");
+    if (IsFile(recipe)) return FromRecipe(recipe, 1, name);
+    std::string tried = fmt::format("{}, {}", wav.string(), recipe.string());
+    if (const size_t cut = name.rfind('_'); cut != std::string::npos && cut + 1 < name.size()) {
+        int variant = 0;
+        const char* digits = name.data() + cut + 1;
+        const char* end = name.data() + name.size();
+        auto [p, ec] = std::from_chars(digits, end, variant);
+        if (ec == std::errc() && p == end && variant >= 1 && digits[0] != '0') {
+            const auto stem = audioDir_ / (name.substr(0, cut) + ".json");
+            if (IsFile(stem)) return FromRecipe(stem, variant, name);
+            tried += ", " + stem.string();
+        }
+    }
+    return ClipResult::Fail(fmt::format("audio clip '{}' not found (tried {})", name, tried));
+}
+
+std::vector<std::string> AudioClips::Names() const {
+    std::set<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(audioDir_, ec)) {
+        const auto& path = entry.path();
+        const std::string stem = path.stem().string();
+        if (!entry.is_regular_file() || !ValidName(stem)) continue;
+        if (path.extension() == ".wav") {
+            names.insert(stem);
+        } else if (path.extension() == ".json") {
+            // A broken recipe still lists its own name, so that loading it shows the error.
+            RecipeResult r = RecipeParser::ReadFile(path);
+            if (!r || r.recipe->variants == 1)
+                names.insert(stem);
+            else
+                for (int v = 1; v <= r.recipe->variants; ++v)
+                    names.insert(fmt::format("{}_{}", stem, v));
+        }
+    }
+    return {names.begin(), names.end()};
+}
+
+}  // namespace hw

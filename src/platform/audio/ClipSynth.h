@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/ClipRecipe.h"
+
+namespace hw {
+
+// Turns a recipe into samples. The result depends only on the recipe (its seed included) and
+// the variant, never on the machine or the run.
+class ClipSynth {
+public:
+    // `variant` counts from 1 to recipe.variants. A mix that is silent, not a number or
+    // louder than full scale is an error naming the recipe's file.
+    static ClipResult Render(const ClipRecipe& recipe, int variant, std::string clipName);
+};
+
+}  // namespace hw
