@@ -1,0 +1,73 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <set>
+
+namespace hw {
+
+namespace {
+bool ParseInt(const std::string& s, long long lo, long long hi, long long& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size() && out >= lo && out <= hi;
+}
+}  // namespace
+
+const char* CommandLine::Usage() {
+    return "usage: hollow-ward [--headless] [--scene NAME | --scene-file PATH]\n"
+           "                   [--mode touch|vr|vr-touch|vr-gamepad|headset] [--data-dir DIR]\n"
+           "                   [--seed N] [--frames N] [--fps N] [--script FILE]\n"
+           "                   [--screenshot FILE] [--autoplay] [--validate] [--verbose]\n";
+}
+
+std::string CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out) {
+    static const std::set<std::string> kModes = {"touch", "vr", "vr-touch", "vr-gamepad",
+                                                 "headset"};
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& dst) -> std::string {
+            if (i + 1 >= args.size()) return a + " needs a value";
+            dst = args[++i];
+            return {};
+        };
+        auto number = [&](long long lo, long long hi, long long& dst) -> std::string {
+            std::string v;
+            if (auto err = value(v); !err.empty()) return err;
+            if (!ParseInt(v, lo, hi, dst))
+                return a + " needs a whole number from " + std::to_string(lo) + " to " +
+                       std::to_string(hi) + ", not \"" + v + "\"";
+            return {};
+        };
+        std::string err;
+        long long n = 0;
+        if (a == "--headless") out.headless = true;
+        else if (a == "--autoplay") out.autoplay = true;
+        else if (a == "--validate") out.validate = true;
+        else if (a == "--verbose") out.verbose = true;
+        else if (a == "--help" || a == "-h") out.help = true;
+        else if (a == "--scene") err = value(out.scene);
+        else if (a == "--scene-file") err = value(out.sceneFile);
+        else if (a == "--data-dir") err = value(out.dataDir);
+        else if (a == "--script") err = value(out.script);
+        else if (a == "--screenshot") err = value(out.screenshot);
+        else if (a == "--mode") {
+            err = value(out.mode);
+            if (err.empty() && !kModes.count(out.mode))
+                err = "--mode must be touch, vr, vr-touch, vr-gamepad or headset, not \"" +
+                      out.mode + "\"";
+        } else if (a == "--seed") {
+            if ((err = number(0, 4294967295LL, n)).empty()) out.seed = static_cast<uint32_t>(n);
+        } else if (a == "--frames") {
+            if ((err = number(0, 1000000000LL, n)).empty()) out.frames = static_cast<int>(n);
+        } else if (a == "--fps") {
+            if ((err = number(1, 1000, n)).empty()) out.fps = static_cast<int>(n);
+        } else {
+            err = "unknown option \"" + a + "\"";
+        }
+        if (!err.empty()) return err;
+    }
+    if (!out.scene.empty() && !out.sceneFile.empty())
+        return "--scene and --scene-file cannot be used together";
+    return {};
+}
+
+}  // namespace hw

@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hw {
+
+struct CommandLine {
+    bool headless = false;
+    std::string scene;      // --scene NAME
+    std::string sceneFile;  // --scene-file PATH
+    std::string mode;
+    std::string dataDir;
+    std::optional<uint32_t> seed;
+    int frames = -1;  // -1: no limit
+    int fps = 60;
+    std::string script;
+    std::string screenshot;
+    bool autoplay = false;
+    bool validate = false;
+    bool verbose = false;
+    bool help = false;
+
+    // Returns an error message naming the bad option, empty on success.
+    static std::string Parse(const std::vector<std::string>& args, CommandLine& out);
+    static const char* Usage();
+};
+
+}  // namespace hw

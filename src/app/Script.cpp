@@ -1,0 +1,277 @@
+#include "app/Script.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "platform/core/ScriptCommands.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
+
+namespace hw {
+
+namespace {
+// Words handled by engine modules; accepted even before a module registers them.
+const std::set<std::string> kModuleWords = {"key", "axis", "pointer", "look", "headset",
+                                            "screenshot"};
+
+bool ParseJson(const std::string& text, Json& out) {
+    out = Json::parse(text, nullptr, false);
+    return !out.is_discarded();
+}
+
+std::string Unquote(const std::string& w) {
+    Json j;
+    if (w.size() >= 2 && w.front() == '"' && ParseJson(w, j) && j.is_string())
+        return j.get<std::string>();
+    return w;
+}
+
+// JSON values compared as the game would see them: numbers within a tolerance.
+bool JsonNear(const Json& a, const Json& b, double tol) {
+    if (a.is_number() && b.is_number())
+        return std::fabs(a.get<double>() - b.get<double>()) <= tol;
+    if (a.is_array() && b.is_array()) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (!JsonNear(a[i], b[i], tol)) return false;
+        return true;
+    }
+    return a == b;
+}
+
+struct FieldTarget {
+    Component* component = nullptr;
+    const TypeInfo* type = nullptr;
+    std::string member;
+};
+
+std::string FindTarget(World& world, const std::string& path, const std::string& typeDotMember,
+                       FieldTarget& out, GameObject*& object) {
+    ResolveContext ctx{&world, nullptr, nullptr, &world.activeScene()};
+    std::string error;
+    object = ResolvePath(ctx, path, error);
+    if (!object) return error;
+    size_t dot = typeDotMember.find('.');
+    if (dot == std::string::npos) return "\"" + typeDotMember + "\" must be Type.Member";
+    std::string typeName = typeDotMember.substr(0, dot);
+    out.member = typeDotMember.substr(dot + 1);
+    if (typeName == "GameObject") return {};
+    out.type = TypeRegistry::Instance().Find(typeName);
+    if (!out.type) return "unknown component type \"" + typeName + "\"";
+    out.component = out.type->FindOn(*object);
+    if (!out.component) return "\"" + path + "\" has no " + typeName;
+    return {};
+}
+}  // namespace
+
+std::vector<std::string> SplitScriptWords(const std::string& line, std::string& error) {
+    std::vector<std::string> words;
+    size_t i = 0;
+    while (i < line.size()) {
+        char ch = line[i];
+        if (std::isspace(static_cast<unsigned char>(ch))) {
+            ++i;
+            continue;
+        }
+        if (ch == '#') break;
+        size_t start = i;
+        if (ch == '"') {
+            for (++i; i < line.size() && line[i] != '"'; ++i)
+                if (line[i] == '\\') ++i;
+            if (i >= line.size()) {
+                error = "unterminated string";
+                return {};
+            }
+            ++i;
+        } else if (ch == '[') {
+            int depth = 0;
+            bool inString = false;
+            for (; i < line.size(); ++i) {
+                char c = line[i];
+                if (inString) {
+                    if (c == '\\') ++i;
+                    else if (c == '"') inString = false;
+                } else if (c == '"') inString = true;
+                else if (c == '[') ++depth;
+                else if (c == ']' && --depth == 0) break;
+            }
+            if (i >= line.size()) {
+                error = "unclosed [";
+                return {};
+            }
+            ++i;
+        } else {
+            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        }
+        words.push_back(line.substr(start, i - start));
+    }
+    return words;
+}
+
+std::string Script::Parse(const std::string& path, Script& out) {
+    std::ifstream in(path);
+    if (!in) return path + ": cannot be read";
+    std::stringstream text;
+    text << in.rdbuf();
+    return ParseText(text.str(), path, out);
+}
+
+std::string Script::ParseText(const std::string& text, const std::string& name, Script& out) {
+    out = Script();
+    out.name_ = name;
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    double last = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        std::string error;
+        auto words = SplitScriptWords(line, error);
+        auto fail = [&](const std::string& what) {
+            return name + ":" + std::to_string(number) + ": " + what;
+        };
+        if (!error.empty()) return fail(error);
+        if (words.empty()) continue;
+        if (words[0] != "at" || words.size() < 3) return fail("expected \"at SECONDS COMMAND ...\"");
+        double at = 0;
+        auto [p, ec] = std::from_chars(words[1].data(), words[1].data() + words[1].size(), at);
+        if (ec != std::errc() || p != words[1].data() + words[1].size() || at < 0)
+            return fail("\"" + words[1] + "\" is not a time in seconds");
+        if (at < last) return fail("times must not go backwards");
+        last = at;
+        Command c{number, at, line, {words.begin() + 2, words.end()}};
+        const std::string& w = c.words[0];
+        static const std::set<std::string> kCore = {"call", "set", "load", "expect", "quit"};
+        if (!kCore.count(w) && !kModuleWords.count(w) && !ScriptCommands::Find(w))
+            return fail("unknown command \"" + w + "\"");
+        out.commands_.push_back(std::move(c));
+    }
+    return {};
+}
+
+void Script::RunDue(World& world) {
+    while (!failed() && next_ < commands_.size() &&
+           commands_[next_].at <= world.time().unscaledTime() + 1e-9) {
+        const Command& c = commands_[next_++];
+        std::string err = Run(world, c);
+        if (!err.empty()) {
+            failure_ = name_ + ":" + std::to_string(c.line) + ": " + c.text + "\n  " + err;
+            world.Quit();
+        }
+    }
+}
+
+std::string Script::Run(World& world, const Command& c) {
+    const auto& w = c.words;
+    const std::string& cmd = w[0];
+    if (cmd == "quit") {
+        world.Quit();
+        return {};
+    }
+    if (cmd == "load") {
+        if (w.size() != 2) return "load takes a scene name or a .json path";
+        world.LoadScene(Unquote(w[1]));
+        return {};
+    }
+    if (cmd == "expect") return Expect(world, c);
+    if (cmd == "call" || cmd == "set") {
+        if (w.size() < 3 || w.size() > 4) return cmd + " takes PATH Type.Member [VALUE]";
+        FieldTarget t;
+        GameObject* go = nullptr;
+        if (auto err = FindTarget(world, Unquote(w[1]), w[2], t, go); !err.empty()) return err;
+        Json value;
+        if (w.size() == 4 && !ParseJson(w[3], value)) return "\"" + w[3] + "\" is not a JSON value";
+        ResolveContext ctx{&world, go, nullptr, &world.activeScene()};
+        std::string err;
+        if (!t.type) {
+            if (t.member != "SetActive" || !value.is_boolean())
+                return "GameObject takes only SetActive true|false";
+            go->SetActive(value.get<bool>());
+            return {};
+        }
+        if (cmd == "set") {
+            const FieldInfo* f = t.type->FindField(t.member);
+            if (!f) return t.type->name + " has no field \"" + t.member + "\"";
+            if (w.size() != 4) return "set needs a value";
+            if (!f->read(*t.component, value, ctx, err)) return t.type->name + "." + t.member + ": " + err;
+            return {};
+        }
+        const OperationInfo* op = t.type->FindOperation(t.member);
+        if (!op) return t.type->name + " has no operation \"" + t.member + "\"";
+        if (op->argKind.empty() != (w.size() == 3))
+            return op->argKind.empty() ? t.member + " takes no argument"
+                                       : t.member + " takes an argument (" + op->argKind + ")";
+        World::Scope scope(world);
+        if (!op->invoke(*t.component, w.size() == 4 ? &value : nullptr, ctx, err)) return err;
+        return {};
+    }
+    if (const auto* handler = ScriptCommands::Find(cmd)) {
+        World::Scope scope(world);
+        return (*handler)(world, {w.begin() + 1, w.end()});
+    }
+    Log::Diag("script: \"" + cmd + "\" has no handler in this build; ignored");
+    return {};
+}
+
+std::string Script::Expect(World& world, const Command& c) {
+    const auto& w = c.words;
+    if (w.size() < 2) return "expect what?";
+    const std::string& what = w[1];
+    if (what == "log" || what == "nolog") {
+        if (w.size() != 3) return "expect " + what + " takes one quoted text";
+        std::string text = Unquote(w[2]);
+        bool found = world.log().Contains(text);
+        if (what == "log" && !found) return "expected a log line \"" + text + "\", found none";
+        if (what == "nolog" && found) return "expected no log line \"" + text + "\", found one";
+        return {};
+    }
+    if (what == "scene") {
+        if (w.size() != 3) return "expect scene takes a scene name";
+        std::string name = Unquote(w[2]);
+        if (world.activeScene().name() != name)
+            return "expected scene \"" + name + "\", found \"" + world.activeScene().name() + "\"";
+        return {};
+    }
+    if (what == "field") {
+        if (w.size() < 5 || w.size() > 6) return "expect field takes PATH Type.field VALUE [TOLERANCE]";
+        FieldTarget t;
+        GameObject* go = nullptr;
+        if (auto err = FindTarget(world, Unquote(w[2]), w[3], t, go); !err.empty()) return err;
+        if (!t.type) return "expect field needs a component type";
+        const FieldInfo* f = t.type->FindField(t.member);
+        if (!f) return t.type->name + " has no field \"" + t.member + "\"";
+        Json expected;
+        if (!ParseJson(w[4], expected)) return "\"" + w[4] + "\" is not a JSON value";
+        double tol = 1e-4;
+        if (w.size() == 6 && !(std::istringstream(w[5]) >> tol)) return "bad tolerance";
+        Json found = f->write(*t.component);
+        if (!JsonNear(expected, found, tol))
+            return "expected " + expected.dump() + ", found " + found.dump();
+        return {};
+    }
+    if (what == "near") {
+        if (w.size() != 7) return "expect near takes PATH X Y Z TOLERANCE";
+        ResolveContext ctx{&world, nullptr, nullptr, &world.activeScene()};
+        std::string err;
+        GameObject* go = ResolvePath(ctx, Unquote(w[2]), err);
+        if (!go) return err;
+        double v[4];
+        for (int i = 0; i < 4; ++i)
+            if (!(std::istringstream(w[3 + i]) >> v[i])) return "\"" + w[3 + i] + "\" is not a number";
+        Vector3 p = go->transform().position();
+        Vector3 target{static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])};
+        if (Vector3::Distance(p, target) > v[3]) {
+            std::ostringstream s;
+            s << "expected within " << v[3] << " of [" << v[0] << ", " << v[1] << ", " << v[2]
+              << "], found [" << p.x << ", " << p.y << ", " << p.z << "]";
+            return s.str();
+        }
+        return {};
+    }
+    return "unknown expectation \"" + what + "\"";
+}
+
+}  // namespace hw

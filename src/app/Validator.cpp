@@ -1,0 +1,49 @@
+#include "app/Validator.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/core/Prefab.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/World.h"
+
+namespace hw {
+
+namespace {
+std::vector<std::filesystem::path> JsonFiles(const std::filesystem::path& dir) {
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (auto& e : std::filesystem::directory_iterator(dir, ec))
+        if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+}  // namespace
+
+std::vector<std::string> Validator::CheckAll(const std::string& assetsDir) {
+    std::vector<std::string> errors;
+    WorldOptions options;
+    options.assetsDir = assetsDir;
+    options.seed = 0;
+    for (const auto& file : JsonFiles(std::filesystem::path(assetsDir) / "scenes")) {
+        World world(options);
+        std::string error;
+        auto scene = SceneLoader::Build(world, file.string(), error);
+        if (!scene) {
+            errors.push_back(error);
+            continue;
+        }
+        for (GameObject* root : std::vector<GameObject*>(scene->roots())) world.DiscardTree(*root);
+    }
+    for (const auto& file : JsonFiles(std::filesystem::path(assetsDir) / "prefabs")) {
+        World world(options);
+        std::string error;
+        auto prefab = world.assets().Get<Prefab>(world, file.stem().string(), error);
+        GameObject* root = prefab ? SceneLoader::InstantiatePrefab(world, *prefab, nullptr, error)
+                                  : nullptr;
+        if (!root) errors.push_back(error);
+    }
+    return errors;
+}
+
+}  // namespace hw

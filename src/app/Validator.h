@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace hw {
+
+// Loads every scene and prefab under the assets folder without waking anything and
+// collects the load errors.
+class Validator {
+public:
+    static std::vector<std::string> CheckAll(const std::string& assetsDir);
+};
+
+}  // namespace hw

@@ -1,0 +1,38 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/HeadlessRunner.h"
+#include "app/Validator.h"
+#include "platform/core/World.h"
+
+int main(int argc, char** argv) {
+    using namespace hw;
+    CommandLine options;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (std::string err = CommandLine::Parse(args, options); !err.empty()) {
+        std::fprintf(stderr, "hollow-ward: %s\n%s", err.c_str(), CommandLine::Usage());
+        return 2;
+    }
+    if (options.help) {
+        std::printf("%s", CommandLine::Usage());
+        return 0;
+    }
+    if (options.validate) {
+        World probe;  // only to learn the assets folder
+        auto errors = Validator::CheckAll(probe.assetsDir());
+        for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+        if (!errors.empty()) {
+            std::fprintf(stderr, "hollow-ward: %zu asset file(s) failed to load\n", errors.size());
+            return 1;
+        }
+        std::printf("all scenes and prefabs load\n");
+        return 0;
+    }
+    if (!options.headless) {
+        std::fprintf(stderr,
+                     "hollow-ward: this build has no window front end yet; running headless\n");
+    }
+    return HeadlessRunner::Run(options);
+}

@@ -1,0 +1,38 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+namespace hw {
+
+class World;
+
+// Each asset type says how it is named in scene files ("clip:NAME" → kPrefix "clip") and
+// how it loads; the type's own module specialises this next to the type:
+//   template <> struct AssetTraits<AudioClip> {
+//       static constexpr const char* kPrefix = "clip";
+//       static std::shared_ptr<AudioClip> Load(World&, const std::string& name,
+//                                              std::string& error);
+//   };
+template <class A>
+struct AssetTraits;
+
+// Loaded assets of one World, by prefix and name; each is loaded once.
+class AssetCache {
+public:
+    template <class A>
+    std::shared_ptr<A> Get(World& world, const std::string& name, std::string& error) {
+        std::string key = std::string(AssetTraits<A>::kPrefix) + ":" + name;
+        if (auto it = cache_.find(key); it != cache_.end())
+            return std::static_pointer_cast<A>(it->second);
+        std::shared_ptr<A> asset = AssetTraits<A>::Load(world, name, error);
+        if (asset) cache_[key] = asset;
+        return asset;
+    }
+    void Clear() { cache_.clear(); }
+
+private:
+    std::unordered_map<std::string, std::shared_ptr<void>> cache_;
+};
+
+}  // namespace hw

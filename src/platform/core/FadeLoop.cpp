@@ -1,0 +1,17 @@
+#include "platform/core/FadeLoop.h"
+
+#include "platform/core/Time.h"
+
+namespace hw {
+
+Routine FadeLoop(float duration, std::function<void(float t)> write) {
+    float t = 0.0f;
+    while (t < 1.0f) {
+        write(t);
+        co_await NextFrame();
+        // A non-positive duration would never finish; treat it as an instant fade.
+        t = duration > 0.0f ? t + Time::deltaTime() / duration : 1.0f;
+    }
+}
+
+}  // namespace hw

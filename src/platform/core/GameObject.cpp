@@ -1,0 +1,47 @@
+#include "platform/core/GameObject.h"
+
+#include "platform/core/World.h"
+
+namespace hw {
+
+GameObject::GameObject(World& world, Scene& scene, std::string name)
+    : world_(&world), scene_(&scene), name_(std::move(name)) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::SetLayer(int layer) { layer_ = layer & 31; }
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    world_->OnActiveChanged(*this);
+}
+
+std::string GameObject::path() const {
+    std::string p = name_;
+    for (Transform* t = transform_->parent(); t; t = t->parent())
+        p = t->gameObject().name() + "/" + p;
+    return p;
+}
+
+Component& GameObject::Attach(std::unique_ptr<Component> c, uint32_t callbacks) {
+    Component& ref = *c;
+    ref.gameObject_ = this;
+    components_.push_back(std::move(c));
+    world_->OnComponentAttached(ref, callbacks);
+    return ref;
+}
+
+GameObject* GameObject::Find(std::string_view nameOrPath) {
+    return World::Current()->Find(nameOrPath);
+}
+
+GameObject* GameObject::FindWithTag(std::string_view tag) {
+    return World::Current()->FindWithTag(tag);
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
+    return World::Current()->FindAllWithTag(tag);
+}
+
+}  // namespace hw

@@ -1,0 +1,39 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "platform/core/Routine.h"
+
+namespace hw {
+
+class Behaviour;
+class World;
+
+// Owns every running routine of a World and resumes them at the frame loop's routine
+// points, in the order they were started.
+class RoutineScheduler {
+public:
+    enum class Phase { Frame, FixedStep, EndOfFrame };
+
+    explicit RoutineScheduler(World& world) : world_(world) {}
+    ~RoutineScheduler();
+
+    RoutineHandle Start(Behaviour& owner, Routine routine);
+    void Stop(const std::shared_ptr<RoutineState>& state);
+    void StopOwnedBy(const Behaviour& owner);
+    // Stops the routines whose behaviour's object is no longer active in the hierarchy.
+    void StopInactive();
+    void RunPhase(Phase phase);
+    size_t runningCount() const;
+
+private:
+    bool Due(const RoutineState& s, Phase phase) const;
+    void Resume(RoutineState& s);
+    void Finish(RoutineState& s);
+    void Compact();
+
+    World& world_;
+    std::vector<std::shared_ptr<RoutineState>> states_;
+};
+
+}  // namespace hw

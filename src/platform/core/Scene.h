@@ -1,0 +1,31 @@
+#pragma once
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace hw {
+
+class GameObject;
+
+// One loaded scene: its root objects in order and its settings block (ambient, fog,
+// navigation), which the render and navigation layers read.
+class Scene {
+public:
+    Scene(std::string name, std::string path) : name_(std::move(name)), path_(std::move(path)) {}
+    const std::string& name() const { return name_; }
+    const std::string& path() const { return path_; }
+    const std::vector<GameObject*>& roots() const { return roots_; }
+    const nlohmann::json& settings() const { return settings_; }
+    void SetSettings(nlohmann::json s) { settings_ = std::move(s); }
+    bool isPersistent() const { return persistent_; }
+
+private:
+    friend class World;
+    std::string name_;
+    std::string path_;
+    std::vector<GameObject*> roots_;
+    nlohmann::json settings_ = nlohmann::json::object();
+    bool persistent_ = false;
+};
+
+}  // namespace hw

@@ -1,0 +1,52 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/FieldCodec.h"
+
+namespace hw {
+
+class Prefab;
+struct TypeInfo;
+
+// Builds scenes and prefab instances from their JSON form in two passes: every object
+// and component first, then references resolved and fields set. Nothing wakes here; on
+// any error the objects are discarded and the message names file, object path and field.
+class SceneLoader {
+public:
+    static std::unique_ptr<Scene> Build(World& world, const std::string& path, std::string& error);
+    static GameObject* InstantiatePrefab(World& world, const Prefab& prefab, Transform* parent,
+                                         std::string& error);
+
+private:
+    SceneLoader(World& world, Scene& scene) : world_(world), scene_(scene) {}
+
+    struct PendingFields {
+        Component* component;
+        const TypeInfo* type;
+        const Json* fields;
+        std::string file;
+        GameObject* prefabRoot;
+    };
+
+    GameObject* CreateObject(const Json& j, Transform* parent, const std::string& file,
+                             GameObject* prefabRoot, bool isPrefabRoot, int depth);
+    void ApplyObjectKeys(const Json& j, GameObject& go, const std::string& file);
+    void AddComponents(const Json& list, GameObject& go, const std::string& file,
+                       GameObject* prefabRoot);
+    void AddOverrides(const Json& overrides, GameObject& instance, const std::string& file,
+                      GameObject* prefabRoot);
+    void SetFields();
+    void Error(const std::string& file, const GameObject* go, const std::string& what);
+    bool Finish(std::string& error);
+
+    World& world_;
+    Scene& scene_;
+    std::vector<GameObject*> roots_;
+    std::vector<PendingFields> pending_;
+    std::vector<std::shared_ptr<Prefab>> prefabs_;  // keeps the JSON that pending_ points into
+    std::vector<std::string> errors_;
+};
+
+}  // namespace hw

@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include "Probe.h"
+#include "platform/core/TypeRegistry.h"
+
+namespace hw {
+namespace {
+
+using test::Probe;
+using Journal = std::vector<std::string>;
+
+class Early : public Probe {};
+class Late : public Probe {};
+HW_REGISTER_COMPONENT(Early) { t.ExecutionOrder(-10); }
+HW_REGISTER_COMPONENT(Late) { t.ExecutionOrder(10); }
+
+Probe& AddProbe(GameObject& go, Journal& j) {
+    Probe::sink = &j;
+    return go.AddComponent<Probe>();
+}
+
+TEST(Lifecycle, AwakeAndEnableAtOnceStartBeforeTheFirstUpdate) {
+    Journal j;
+    Probe::sink = &j;
+    World world(test::TestOptions());
+    GameObject& a = world.CreateGameObject("A");
+    AddProbe(a, j);
+    EXPECT_EQ(j, (Journal{"A.Awake", "A.OnEnable"}));
+    world.Steps(2);
+    EXPECT_EQ(j, (Journal{"A.Awake", "A.OnEnable", "A.Start", "A.Update", "A.Update"}));
+}
+
+TEST(Lifecycle, StartAndUpdateFollowExecutionOrderThenCreationOrder) {
+    Journal j;
+    Probe::sink = &j;
+    World world(test::TestOptions());
+    world.CreateGameObject("L").AddComponent<Late>();
+    world.CreateGameObject("P").AddComponent<Probe>();
+    world.CreateGameObject("E").AddComponent<Early>();
+    j.clear();
+    world.Step();
+    EXPECT_EQ(j, (Journal{"E.Start", "P.Start", "L.Start", "E.Update", "P.Update", "L.Update"}));
+}
+
+TEST(Lifecycle, DisabledBehaviourStartsWhenFirstEnabled) {
+    Journal j;
+    Probe::sink = &j;
+    World world(test::TestOptions());
+    GameObject& a = world.CreateGameObject("A");
+    Probe& p = AddProbe(a, j);
+    p.SetEnabled(false);
+    world.Steps(2);
+    EXPECT_EQ(j, (Journal{"A.Awake", "A.OnEnable", "A.OnDisable"}));
+    j.clear();
+    p.SetEnabled(true);
+    world.Step();
+    EXPECT_EQ(j, (Journal{"A.OnEnable", "A.Start", "A.Update"}));
+}
+
+TEST(Lifecycle, DeactivationIsImmediateAndReachesChildren) {
+    Journal j;
+    Probe::sink = &j;
+    World world(test::TestOptions());
+    GameObject& parent = world.CreateGameObject("Parent");
+    GameObject& child = world.CreateGameObject("Child", &parent.transform());
+    AddProbe(child, j);
+    world.Step();
+    j.clear();
+    parent.SetActive(false);
+    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_TRUE(child.activeSelf());
+    EXPECT_EQ(j, (Journal{"Child.OnDisable"}));
+    world.Step();
+    EXPECT_EQ(j.size(), 1u);  // no Update while inactive
+    parent.SetActive(true);
+    EXPECT_EQ(j.back(), "Child.OnEnable");
+}
+
+TEST(Lifecycle, AwakeWaitsForFirstActivation) {
+    Journal j;
+    Probe::sink = &j;
+    World world(test::TestOptions());
+    GameObject& a = world.CreateGameObject("A");
+    a.SetActive(false);
+    AddProbe(a, j);
+    EXPECT_TRUE(j.empty());
+    a.SetActive(true);
+    EXPECT_EQ(j, (Journal{"A.Awake", "A.OnEnable"}));
+}
+
+TEST(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrame) {
+    Journal j;
+    Probe::sink = &j;
+    World world(test::TestOptions());
+    GameObject& a = world.CreateGameObject("A");
+    GameObject& child = world.CreateGameObject("Child", &a.transform());
+    Probe& p = AddProbe(a, j);
+    Ref<GameObject> refA(a), refChild(child);
+    Ref<Probe> refP(p);
+    class Destroyer : public Behaviour {
+    public:
+        GameObject* victim = nullptr;
+        bool sawAlive = false;
+        Ref<GameObject> ref;
+        void Update() override {
+            if (!victim) return;
+            world().Destroy(*victim);
+            sawAlive = static_cast<bool>(ref);  // still there for the rest of the frame
+            victim = nullptr;
+        }
+    };
+    auto& d = world.CreateGameObject("D").AddComponent<Destroyer>();
+    world.Step();
+    d.victim = &a;
+    d.ref = refA;
+    world.Step();
+    EXPECT_TRUE(d.sawAlive);
+    EXPECT_FALSE(refA);
+    EXPECT_FALSE(refChild);
+    EXPECT_FALSE(refP);
+    EXPECT_EQ(j.back(), "A.OnDestroy");
+    EXPECT_EQ(world.Find("A"), nullptr);
+    EXPECT_EQ(world.Find("Child"), nullptr);
+}
+
+TEST(Lifecycle, DestroyingAComponentLeavesTheObject) {
+    Journal j;
+    Probe::sink = &j;
+    World world(test::TestOptions());
+    GameObject& a = world.CreateGameObject("A");
+    Probe& p = AddProbe(a, j);
+    Ref<Probe> ref(p);
+    world.Destroy(p);
+    world.Step();
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(a.GetComponent<Probe>(), nullptr);
+    EXPECT_NE(world.Find("A"), nullptr);
+}
+
+TEST(Lifecycle, FindingFollowsHierarchyOrderAndActiveState) {
+    Probe::sink = nullptr;
+    World world(test::TestOptions());
+    GameObject& root = world.CreateGameObject("Root");
+    GameObject& first = world.CreateGameObject("Item", &root.transform());
+    GameObject& second = world.CreateGameObject("Item", &root.transform());
+    first.SetTag("Loot");
+    second.SetTag("Loot");
+    EXPECT_EQ(world.Find("Item"), &first);
+    EXPECT_EQ(world.Find("Root/Item"), &first);
+    EXPECT_EQ(world.FindAllWithTag("Loot"), (std::vector<GameObject*>{&first, &second}));
+    first.SetActive(false);
+    EXPECT_EQ(world.Find("Item"), &second);
+    EXPECT_EQ(world.FindWithTag("Loot"), &second);
+    EXPECT_EQ(root.transform().Find("Item"), &first.transform());  // direct paths see all
+
+    auto& p1 = first.AddComponent<Probe>();
+    auto& p2 = second.AddComponent<Probe>();
+    EXPECT_EQ(root.GetComponentInChildren<Probe>(), &p2);
+    EXPECT_EQ(root.GetComponentInChildren<Probe>(true), &p1);
+    EXPECT_EQ(second.GetComponentInParent<Transform>(), &second.transform());
+    EXPECT_EQ(world.FindObjectsOfType<Probe>().size(), 1u);
+}
+
+TEST(Lifecycle, TimeAdvancesScaledAndUnscaled) {
+    World world(test::TestOptions());
+    world.time().SetTimeScale(0.5f);
+    world.Steps(60);
+    EXPECT_NEAR(world.time().unscaledTime(), 1.0, 1e-9);
+    EXPECT_NEAR(world.time().time(), 0.5, 1e-6);
+    EXPECT_NEAR(world.time().deltaTime(), 0.5f / 60, 1e-7);
+    EXPECT_EQ(world.frameCount(), 60);
+
+    class Counter : public Behaviour {
+    public:
+        int fixed = 0;
+        float fixedDelta = 0;
+        void FixedUpdate() override {
+            ++fixed;
+            fixedDelta = Time::deltaTime();
+        }
+    };
+    World w2(test::TestOptions());
+    auto& c = w2.CreateGameObject("C").AddComponent<Counter>();
+    w2.Step();
+    w2.Steps(60);  // 1 s at scale 1: 50 steps of 0.02
+    EXPECT_EQ(c.fixed, 50);
+    EXPECT_FLOAT_EQ(c.fixedDelta, 0.02f);
+    w2.Step(2.0);  // a long frame runs at most 0.333 s of steps
+    EXPECT_EQ(c.fixed, 66);
+}
+
+TEST(Lifecycle, RandomRangesAndSeeds) {
+    World a(test::TestOptions()), b(test::TestOptions());
+    bool sawLow = false;
+    for (int i = 0; i < 2000; ++i) {
+        int n = a.random().Range(0, 3);
+        EXPECT_EQ(n, b.random().Range(0, 3));  // same seed, same draws
+        EXPECT_GE(n, 0);
+        EXPECT_LT(n, 3);
+        sawLow |= n == 0;
+        float f = a.random().Range(-1.0f, 1.0f);
+        b.random().Range(-1.0f, 1.0f);
+        EXPECT_GE(f, -1.0f);
+        EXPECT_LE(f, 1.0f);
+    }
+    EXPECT_TRUE(sawLow);
+    EXPECT_EQ(a.random().Range(5, 5), 5);
+}
+
+TEST(Lifecycle, LogBookSeparatesGameLinesFromDiagnostics) {
+    World world(test::TestOptions());
+    Log::Info("Saved!");
+    Log::Diag("engine detail");
+    EXPECT_TRUE(world.log().Contains("Saved!"));
+    EXPECT_FALSE(world.log().Contains("engine detail"));
+    EXPECT_TRUE(world.log().ContainsDiag("detail"));
+}
+
+}  // namespace
+}  // namespace hw

@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include "Probe.h"
+#include "platform/core/FadeLoop.h"
+
+namespace hw {
+namespace {
+
+class Runner : public Behaviour {};
+
+struct RoutineTest : ::testing::Test {
+    World world{test::TestOptions()};
+    GameObject& go = world.CreateGameObject("Runner");
+    Runner& runner = go.AddComponent<Runner>();
+};
+
+TEST_F(RoutineTest, FirstStepRunsInsideTheStartCall) {
+    int steps = 0;
+    auto routine = [&]() -> Routine {
+        ++steps;
+        co_await NextFrame();
+        ++steps;
+    };
+    runner.StartRoutine(routine());
+    EXPECT_EQ(steps, 1);
+    world.Step();
+    EXPECT_EQ(steps, 2);
+}
+
+TEST_F(RoutineTest, NextFrameWaitsExactlyOneFrame) {
+    std::vector<long> frames;
+    auto routine = [&]() -> Routine {
+        for (int i = 0; i < 3; ++i) {
+            frames.push_back(world.frameCount());
+            co_await NextFrame();
+        }
+    };
+    world.Step();
+    runner.StartRoutine(routine());
+    world.Steps(5);
+    EXPECT_EQ(frames, (std::vector<long>{1, 2, 3}));
+}
+
+TEST_F(RoutineTest, WaitResumesInTheFirstFrameAtOrPastItsEnd) {
+    struct Case {
+        double seconds;
+        float timeScale;
+        long expectedFrame;  // at 60 frames per second
+    };
+    // Scaled time: 1 s at scale 0.5 needs 2 s of frames; 0 s still waits one frame.
+    for (Case c : {Case{1.0, 1.0f, 60}, Case{0.5, 0.5f, 60}, Case{0.0, 1.0f, 1},
+                   Case{0.01, 1.0f, 1}, Case{1.0 / 60, 1.0f, 1}}) {
+        World w(test::TestOptions());
+        auto& r = w.CreateGameObject("R").AddComponent<Runner>();
+        w.time().SetTimeScale(c.timeScale);
+        long resumed = -1;
+        double seconds = c.seconds;
+        auto routine = [&]() -> Routine {
+            co_await Wait(seconds);
+            resumed = w.frameCount();
+        };
+        r.StartRoutine(routine());
+        w.Steps(200);
+        EXPECT_EQ(resumed, c.expectedFrame) << c.seconds << " s at scale " << c.timeScale;
+    }
+}
+
+TEST_F(RoutineTest, TinyTimeScaleStretchesAWait) {
+    world.time().SetTimeScale(0.00001f);
+    double resumedAt = -1;
+    auto routine = [&]() -> Routine {
+        co_await Wait(0.000007);
+        resumedAt = world.time().unscaledTime();
+    };
+    runner.StartRoutine(routine());
+    world.Steps(60);
+    EXPECT_NEAR(resumedAt, 0.7, 1.0 / 60 + 1e-6);
+}
+
+TEST_F(RoutineTest, StopsWhenItsObjectIsDeactivatedOrDestroyed) {
+    for (bool destroy : {false, true}) {
+        World w(test::TestOptions());
+        GameObject& g = w.CreateGameObject("G");
+        auto& r = g.AddComponent<Runner>();
+        int ticks = 0;
+        auto routine = [&]() -> Routine {
+            while (true) {
+                ++ticks;
+                co_await NextFrame();
+            }
+        };
+        RoutineHandle h = r.StartRoutine(routine());
+        w.Steps(2);
+        EXPECT_EQ(ticks, 3);
+        if (destroy)
+            w.Destroy(g);
+        else
+            g.SetActive(false);
+        w.Steps(3);
+        EXPECT_LE(ticks, 4) << (destroy ? "destroy" : "deactivate");
+        EXPECT_FALSE(h.running());
+        if (!destroy) {
+            g.SetActive(true);  // reactivating does not bring it back
+            w.Steps(2);
+            EXPECT_EQ(ticks, 3);
+        }
+    }
+}
+
+TEST_F(RoutineTest, RunsOnTheBehaviourItWasStartedOn) {
+    // Code of one behaviour started on another stops with the other's object.
+    GameObject& other = world.CreateGameObject("Other");
+    auto& host = other.AddComponent<Runner>();
+    int ticks = 0;
+    auto routineOfRunner = [&]() -> Routine {
+        while (true) {
+            ++ticks;
+            co_await NextFrame();
+        }
+    };
+    host.StartRoutine(routineOfRunner());
+    go.SetActive(false);  // the code's own object: no effect
+    world.Steps(2);
+    EXPECT_EQ(ticks, 3);
+    other.SetActive(false);
+    world.Steps(2);
+    EXPECT_EQ(ticks, 3);
+}
+
+TEST_F(RoutineTest, HandlesStopAndWaitFor) {
+    int a = 0, b = 0;
+    auto slow = [&]() -> Routine {
+        co_await Wait(0.5);
+        a = 1;
+    };
+    RoutineHandle empty;
+    runner.StopRoutine(empty);  // an empty handle is harmless
+    RoutineHandle h = runner.StartRoutine(slow());
+    auto waiter = [&, h]() -> Routine {
+        co_await WaitFor(h);
+        b = a + 1;
+    };
+    runner.StartRoutine(waiter());
+    world.Steps(40);
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 2);
+    EXPECT_FALSE(h.running());
+    runner.StopRoutine(h);  // stopping an ended one does nothing
+
+    RoutineHandle h2 = runner.StartRoutine(slow());
+    a = 0;
+    runner.StopRoutine(h2);
+    world.Steps(40);
+    EXPECT_EQ(a, 0);
+}
+
+TEST_F(RoutineTest, InlineRoutinesShareTheOuterOne) {
+    std::vector<long> log;
+    auto inner = [&]() -> Routine {
+        log.push_back(world.frameCount());
+        co_await NextFrame();
+        log.push_back(world.frameCount());
+    };
+    auto outer = [&]() -> Routine {
+        co_await inner();
+        log.push_back(100 + world.frameCount());
+    };
+    RoutineHandle h = runner.StartRoutine(outer());
+    world.Steps(3);
+    EXPECT_EQ(log, (std::vector<long>{0, 1, 101}));
+    EXPECT_FALSE(h.running());
+}
+
+TEST_F(RoutineTest, FixedStepAndEndOfFrameResumeAtTheirPoints) {
+    std::vector<std::string> order;
+    class Stepper : public Behaviour {
+    public:
+        std::vector<std::string>* order;
+        void FixedUpdate() override { order->push_back("fixed"); }
+        void LateUpdate() override { order->push_back("late"); }
+    };
+    auto& s = go.AddComponent<Stepper>();
+    s.order = &order;
+    auto routine = [&]() -> Routine {
+        co_await FixedStep();
+        order.push_back("after fixed");
+        co_await EndOfFrame();
+        order.push_back("end of frame");
+    };
+    world.Step(0.0);  // Start
+    runner.StartRoutine(routine());
+    world.Step(0.02);
+    EXPECT_EQ(order, (std::vector<std::string>{"late", "fixed", "after fixed", "late", "end of frame"}));
+}
+
+TEST_F(RoutineTest, UntilWaitsForItsCondition) {
+    bool open = false;
+    bool passed = false;
+    auto routine = [&]() -> Routine {
+        co_await Until([&] { return open; });
+        passed = true;
+    };
+    runner.StartRoutine(routine());
+    world.Steps(3);
+    EXPECT_FALSE(passed);
+    open = true;
+    world.Step();
+    EXPECT_TRUE(passed);
+}
+
+TEST_F(RoutineTest, FadeLoopNeverWritesTheEndValue) {
+    std::vector<float> written;
+    auto routine = [&]() -> Routine {
+        co_await FadeLoop(0.1f, [&](float t) { written.push_back(t); });
+    };
+    RoutineHandle h = runner.StartRoutine(routine());
+    world.Steps(20);
+    EXPECT_FALSE(h.running());
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(written.front(), 0.0f);
+    for (float t : written) EXPECT_LT(t, 1.0f);
+    EXPECT_EQ(written.size(), 6u);  // 0, 1/6 ... 5/6 at 60 fps over 0.1 s
+
+    written.clear();
+    world.time().SetTimeScale(0.0f);  // a frozen game holds the fade
+    runner.StartRoutine(routine());
+    world.Steps(10);
+    EXPECT_EQ(written.size(), 11u);
+    EXPECT_EQ(written.back(), 0.0f);
+}
+
+TEST_F(RoutineTest, FadeLoopWithNoDurationEndsAfterOneWrite) {
+    int writes = 0;
+    auto routine = [&]() -> Routine {
+        co_await FadeLoop(0.0f, [&](float) { ++writes; });
+    };
+    RoutineHandle h = runner.StartRoutine(routine());
+    world.Steps(2);
+    EXPECT_EQ(writes, 1);
+    EXPECT_FALSE(h.running());
+}
+
+}  // namespace
+}  // namespace hw
