@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,15 @@ struct StepCase {
     bool climbable;
 };
 
+void PrintTo(const StepCase& c, std::ostream* os) {
+    *os << "step " << c.stepHeight << " m, climb " << c.maxClimb << " m";
+}
+
+std::string StepName(const testing::TestParamInfo<StepCase>& info) {
+    auto cm = [](float m) { return std::to_string(static_cast<int>(std::lround(m * 100))); };
+    return "Step" + cm(info.param.stepHeight) + "cmClimb" + cm(info.param.maxClimb) + "cm";
+}
+
 class NavStep : public testing::TestWithParam<StepCase> {};
 
 TEST_P(NavStep, ClimbsOnlyStepsWithinMaxClimb) {
@@ -134,7 +144,8 @@ TEST_P(NavStep, ClimbsOnlyStepsWithinMaxClimb) {
 
 INSTANTIATE_TEST_SUITE_P(Steps, NavStep,
                          testing::Values(StepCase{0.25f, 0.35f, true}, StepCase{0.5f, 0.35f, false},
-                                         StepCase{0.5f, 0.55f, true}));
+                                         StepCase{0.5f, 0.55f, true}),
+                         StepName);
 
 TEST(NavMesh, FloorsAreWalkableWhicheverWayTheyAreWound) {
     struct Case {
