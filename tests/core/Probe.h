@@ -39,6 +39,7 @@ inline std::string WriteTempFile(const std::string& name, const std::string& tex
     auto dir = std::filesystem::temp_directory_path() / "hw-core-tests";
     std::filesystem::create_directories(dir);
     auto path = dir / name;
+    std::filesystem::create_directories(path.parent_path());
     std::ofstream(path) << text;
     return path.string();
 }

@@ -32,7 +32,11 @@ GameObject* ResolvePath(const ResolveContext& ctx, std::string_view path, std::s
         if (!found && ctx.scene) found = FromRoots(ctx.scene->roots(), path);
         if (!found && ctx.world) found = FromRoots(ctx.world->persistentScene().roots(), path);
     }
-    if (!found) error = "\"" + std::string(path) + "\" does not name an object";
+    if (!found) {
+        // Built by appending: GCC 12 warns (-Wrestrict) on the chained operator+ form.
+        error.assign(1, '"');
+        error.append(path).append("\" does not name an object");
+    }
     return found;
 }
 
