@@ -112,7 +112,8 @@ Vector3 Quaternion::eulerAngles() const {
     float r11 = 1.0f - 2.0f * (x * x + z * z);
     float r12 = 2.0f * (y * z - w * x);
     float sx = Mathf::Clamp(-r12, -1.0f, 1.0f);
-    float ex = std::asin(sx);
+    // atan2 keeps the pitch exact near straight up/down, where asin loses digits.
+    float ex = std::atan2(-r12, std::sqrt(r10 * r10 + r11 * r11));
     float ey, ez;
     if (std::fabs(sx) < 0.99999f) {
         ey = std::atan2(r02, r22);

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+#include "app/Script.h"
+#include "platform/core/Spin.h"
+#include "platform/core/World.h"
+
+namespace hw {
+namespace {
+
+TEST(ScriptWords, KeepsQuotesAndListsWhole) {
+    std::string err;
+    auto w = SplitScriptWords(R"(at 1 expect log "Go To Stage 12" # note)", err);
+    EXPECT_EQ(w, (std::vector<std::string>{"at", "1", "expect", "log", "\"Go To Stage 12\""}));
+    w = SplitScriptWords("at 2 call Player Rig.Move [0, 1, 0]", err);
+    EXPECT_EQ(w.back(), "[0, 1, 0]");
+    SplitScriptWords("at 1 expect log \"open", err);
+    EXPECT_EQ(err, "unterminated string");
+}
+
+TEST(ScriptParse, RejectsMalformedLinesNamingTheLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"at x quit", "t.script:1: \"x\" is not a time in seconds"},
+        {"quit", "t.script:1: expected \"at SECONDS COMMAND ...\""},
+        {"at 1 dance", "t.script:1: unknown command \"dance\""},
+        {"at 2 quit\nat 1 quit", "t.script:2: times must not go backwards"},
+    };
+    for (auto [text, expected] : cases) {
+        Script s;
+        EXPECT_EQ(Script::ParseText(text, "t.script", s), expected);
+    }
+}
+
+TEST(ScriptRun, CommandsRunInTheFirstFrameAtOrPastTheirTime) {
+    World world;
+    ASSERT_EQ(world.LoadSceneNow("Sandbox"), "");
+    Script s;
+    ASSERT_EQ(Script::ParseText("at 0.5 call Pillar Spin.Reverse\n"
+                                "at 0.5 expect field Pillar Spin.degreesPerSecond [0, -90, 0]\n"
+                                "at 1 expect near Pillar 0 1 3 0.01\n"
+                                "at 1 expect nolog \"Saved!\"\n",
+                                "t.script", s),
+              "");
+    world.AddFrameBeginHook([&] { s.RunDue(world); });
+    auto* spin = world.Find("Pillar")->GetComponent<Spin>();
+    world.Steps(29);
+    EXPECT_FLOAT_EQ(spin->degreesPerSecond.y, 90);
+    world.Step();  // frame 30: 0.5 s
+    EXPECT_FLOAT_EQ(spin->degreesPerSecond.y, -90);
+    world.Steps(40);
+    EXPECT_TRUE(s.finished());
+    EXPECT_FALSE(s.failed()) << s.failure();
+}
+
+TEST(ScriptRun, FailedExpectationsSayWhatWasFound) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"at 0 expect log \"Saved!\"", "expected a log line \"Saved!\", found none"},
+        {"at 0 expect scene Level_1", "expected scene \"Level_1\", found \"Sandbox\""},
+        {"at 0 expect field Pillar Spin.degreesPerSecond [0, 1, 0]",
+         "expected [0,1,0], found [0.0,90.0,0.0]"},
+        {"at 0 expect near Beacon 0 0 0 0.1", "expected within 0.1 of [0, 0, 0], found [2, 1.5, 3]"},
+        {"at 0 call Nowhere Spin.Reverse", "\"Nowhere\" does not name an object"},
+        {"at 0 call Pillar Spin.Fly", "Spin has no operation \"Fly\""},
+        {"at 0 set Pillar Spin.degreesPerSecond 3", "Spin.degreesPerSecond: expected a list of 3 numbers"},
+    };
+    for (auto [text, expected] : cases) {
+        World world;
+        ASSERT_EQ(world.LoadSceneNow("Sandbox"), "");
+        Script s;
+        ASSERT_EQ(Script::ParseText(text, "t.script", s), "");
+        world.AddFrameBeginHook([&] { s.RunDue(world); });
+        world.Step();
+        ASSERT_TRUE(s.failed()) << text;
+        EXPECT_NE(s.failure().find(expected), std::string::npos) << s.failure();
+        EXPECT_NE(s.failure().find("t.script:1:"), std::string::npos);
+        EXPECT_TRUE(world.quitRequested());
+    }
+}
+
+TEST(CommandLineParse, OptionsAndTheirErrors) {
+    CommandLine c;
+    EXPECT_EQ(CommandLine::Parse({"--headless", "--scene", "Level_1", "--mode", "vr", "--frames",
+                                  "10", "--fps", "30", "--seed", "7"},
+                                 c),
+              "");
+    EXPECT_TRUE(c.headless);
+    EXPECT_EQ(c.scene, "Level_1");
+    EXPECT_EQ(c.mode, "vr");
+    EXPECT_EQ(c.frames, 10);
+    EXPECT_EQ(c.fps, 30);
+    EXPECT_EQ(*c.seed, 7u);
+    const std::pair<std::vector<std::string>, const char*> bad[] = {
+        {{"--mode", "cardboard"}, "--mode must be touch, vr, vr-touch, vr-gamepad or headset"},
+        {{"--frames", "-1"}, "--frames needs a whole number from 0"},
+        {{"--fps", "0"}, "--fps needs a whole number from 1 to 1000"},
+        {{"--scene"}, "--scene needs a value"},
+        {{"--scene", "A", "--scene-file", "b.json"}, "cannot be used together"},
+    };
+    for (const auto& [args, expected] : bad) {
+        CommandLine o;
+        EXPECT_NE(CommandLine::Parse(args, o).find(expected), std::string::npos) << expected;
+    }
+}
+
+}  // namespace
+}  // namespace hw
