@@ -218,3 +218,44 @@ TEST(Lifecycle, LogBookSeparatesGameLinesFromDiagnostics) {
 
 }  // namespace
 }  // namespace hw
+
+namespace hw {
+namespace {
+
+TEST(LifecycleDeath, UsingADeadRefNamesTheTypeAndAborts) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            World world(test::TestOptions());
+            GameObject& a = world.CreateGameObject("A");
+            Ref<Transform> t(a.transform());
+            world.Destroy(a);
+            world.Step();
+            t->position();
+        },
+        "destroyed object through a Ref<Transform>");
+}
+
+TEST(Lifecycle, PauseAndQuitReachActiveEnabledBehaviours) {
+    class AppWatcher : public Behaviour {
+    public:
+        std::vector<std::string> seen;
+        void OnApplicationPause(bool p) override { seen.push_back(p ? "pause" : "resume"); }
+        void OnApplicationQuit() override { seen.push_back("quit"); }
+    };
+    World world(test::TestOptions());
+    auto& on = world.CreateGameObject("On").AddComponent<AppWatcher>();
+    GameObject& offObject = world.CreateGameObject("Off");
+    auto& off = offObject.AddComponent<AppWatcher>();
+    offObject.SetActive(false);
+    world.SendApplicationPause(true);
+    world.SendApplicationPause(false);
+    Application::Quit();
+    EXPECT_TRUE(world.quitRequested());
+    world.SendApplicationQuit();
+    EXPECT_EQ(on.seen, (std::vector<std::string>{"pause", "resume", "quit"}));
+    EXPECT_TRUE(off.seen.empty());
+}
+
+}  // namespace
+}  // namespace hw
