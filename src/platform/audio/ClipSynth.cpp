@@ -14,6 +14,9 @@ namespace hw {
 namespace {
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
+// Sweeps, glides and vibrato are recomputed every this many samples: far too fast to hear
+// as steps, and far cheaper than on every sample.
+constexpr size_t kControlEvery = 16;
 
 // Our own generator, so that a recipe sounds the same with every standard library.
 class Rng {
@@ -87,15 +90,13 @@ public:
         Update(0);
     }
     double Process(double x, size_t i) {
-        if (f_.freqEnd && i % kUpdateEvery == 0) Update(i);
+        if (f_.freqEnd && i % kControlEvery == 0) Update(i);
         if (f_.poles == 2) return biquad_.Process(x);
         low_ += onePole_ * (x - low_);
         return f_.type == RecipeFilter::Type::Lowpass ? low_ : x - low_;
     }
 
 private:
-    // Recomputing coefficients on every sample of a sweep costs much and is not heard.
-    static constexpr size_t kUpdateEvery = 32;
     void Update(size_t i) {
         const double u = static_cast<double>(i) / static_cast<double>(frames_);
         double freq = f_.freqEnd ? Glide(f_.freq, *f_.freqEnd, u) : f_.freq;
@@ -125,14 +126,17 @@ double PolyBlep(double t, double dt) {
 
 void RenderTone(const RecipeSource& s, double pitch, double rate, std::vector<float>& out) {
     const double n = static_cast<double>(out.size());
-    double phase = 0;
+    double phase = 0, dt = 0;
     for (size_t i = 0; i < out.size(); ++i) {
-        const double u = static_cast<double>(i) / n;
-        double f = s.freq;
-        if (s.freqEnd) f = s.glideLinear ? f + (*s.freqEnd - f) * u : Glide(f, *s.freqEnd, u);
-        if (s.vibratoDepth > 0)
-            f *= std::exp2(s.vibratoDepth / 12 * std::sin(kTwoPi * s.vibratoRate * i / rate));
-        const double dt = std::min(f * pitch / rate, 0.5);
+        // Glides and vibrato move slowly: the pitch is worked out at a control rate.
+        if (i % kControlEvery == 0) {
+            const double u = static_cast<double>(i) / n;
+            double f = s.freq;
+            if (s.freqEnd) f = s.glideLinear ? f + (*s.freqEnd - f) * u : Glide(f, *s.freqEnd, u);
+            if (s.vibratoDepth > 0)
+                f *= std::exp2(s.vibratoDepth / 12 * std::sin(kTwoPi * s.vibratoRate * i / rate));
+            dt = std::min(f * pitch / rate, 0.5);
+        }
         double v;
         switch (s.wave) {
             case RecipeSource::Wave::Sine:
@@ -220,6 +224,7 @@ void RenderVoice(const RecipeSource& s, double pitch, double rate, Rng& rng,
     constexpr std::array<double, 3> kBandwidth = {90, 110, 160};
     constexpr std::array<double, 3> kLevel = {1.0, 0.6, 0.35};
     const double glide = 1 - std::exp(-1 / (0.03 * rate));  // 30 ms to settle
+    const double formantGlide = 1 - std::pow(1 - glide, static_cast<double>(kControlEvery));
     std::array<Biquad, 3> formant;
     std::array<double, 3> f = VowelFormants(s.vowels[0]), target = f;
     double f0 = s.pitch * pitch, f0Target = f0;
@@ -235,9 +240,9 @@ void RenderVoice(const RecipeSource& s, double pitch, double rate, Rng& rng,
             f0Target = s.pitch * pitch * std::exp2(rng.Signed() * 3 / 12);
         }
         f0 += (f0Target - f0) * glide;
-        if (i % 32 == 0) {
+        if (i % kControlEvery == 0) {
             for (size_t k = 0; k < 3; ++k) {
-                f[k] += (target[k] - f[k]) * (1 - std::pow(1 - glide, 32));
+                f[k] += (target[k] - f[k]) * formantGlide;
                 const double fk = std::min(f[k] * s.formantShift, rate * 0.45);
                 formant[k].Set(RecipeFilter::Type::Bandpass, fk, fk / kBandwidth[k], rate);
             }
