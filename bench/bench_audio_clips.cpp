@@ -34,11 +34,10 @@ void LoadLibraryCold(benchmark::State& state) {
     size_t clips = 0;
     double seconds = 0;
     for (auto _ : state) {
-        hw::AudioClips library(kAssets);
         clips = 0;
         seconds = 0;
-        for (const std::string& name : library.Names()) {
-            hw::ClipResult c = library.Load(name);
+        for (const std::string& name : hw::AudioClips::Names(kAssets)) {
+            hw::ClipResult c = hw::AudioClips::Load(kAssets, name);
             if (!c) {
                 state.SkipWithError(c.error.c_str());
                 return;

@@ -18,12 +18,11 @@ using namespace measure;
 const fs::path kAssets = fs::path(HW_SOURCE_DIR) / "assets";
 
 TEST(AudioAssets, EveryClipLoadsAndIsFitToPlay) {
-    AudioClips clips(kAssets);
-    const auto names = clips.Names();
+    const auto names = AudioClips::Names(kAssets);
     ASSERT_FALSE(names.empty());
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
-        ClipResult r = clips.Load(name);
+        ClipResult r = AudioClips::Load(kAssets, name);
         ASSERT_TRUE(r) << r.error;
         const AudioClip& c = *r.clip;
         EXPECT_GE(c.length(), 0.05);
@@ -68,7 +67,7 @@ TEST(AudioAssets, LoopingRecipesJoinWithoutAClick) {
 
 // The names the levels and prefabs refer to.
 TEST(AudioAssets, HasEverySoundTheGameNames) {
-    const auto names = AudioClips(kAssets).Names();
+    const auto names = AudioClips::Names(kAssets);
     std::vector<std::string> wanted = {
         "door_open_1",     "door_open_2",     "door_close_1",     "door_close_2",
         "door_creak_1",    "door_creak_2",    "door_locked",      "door_unlock",

@@ -6,6 +6,8 @@
 #include <fstream>
 
 #include "audio/WavBuilder.h"
+#include "platform/core/FieldCodec.h"
+#include "platform/core/World.h"
 
 namespace hw {
 namespace {
@@ -49,7 +51,6 @@ protected:
 };
 
 TEST_F(AudioClipsTest, PrefersWavThenRecipeThenRecipeVariant) {
-    AudioClips clips(root_);
     struct Case {
         const char* name;
         int rate;  // 44100: synthesised; else the WAV file of that rate
@@ -57,26 +58,41 @@ TEST_F(AudioClipsTest, PrefersWavThenRecipeThenRecipeVariant) {
                  {"step_2", 11025}, {"step_3", 44100}, {"step", 44100}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ClipResult r = clips.Load(c.name);
+        ClipResult r = AudioClips::Load(root_, c.name);
         ASSERT_TRUE(r) << r.error;
         EXPECT_EQ(r.clip->name(), c.name);
         EXPECT_EQ(r.clip->sampleRate(), c.rate);
     }
     // Variants differ from one another, and the bare stem is the first variant.
-    EXPECT_NE(clips.Load("step_1").clip->samples(), clips.Load("step_3").clip->samples());
-    EXPECT_EQ(clips.Load("step").clip->samples(), clips.Load("step_1").clip->samples());
+    auto samples = [&](const char* name) { return AudioClips::Load(root_, name).clip->samples(); };
+    EXPECT_NE(samples("step_1"), samples("step_3"));
+    EXPECT_EQ(samples("step"), samples("step_1"));
 }
 
-TEST_F(AudioClipsTest, SharesEachClipOnceLoaded) {
-    AudioClips clips(root_);
-    auto first = clips.Load("tick").clip;
-    fs::remove(root_ / "audio" / "tick.json");
-    EXPECT_EQ(clips.Load("tick").clip, first);
-    EXPECT_FALSE(AudioClips(root_).Load("tick"));
+// Scene fields reach clips as "clip:NAME" through the World, which loads each one once.
+TEST_F(AudioClipsTest, SceneFieldsShareEachClipOfTheWorld) {
+    WorldOptions options;
+    options.seed = 1;
+    options.assetsDir = root_.string();
+    World world(options);
+    using Codec = FieldCodec<std::shared_ptr<AudioClip>>;
+    ResolveContext ctx;
+    ctx.world = &world;
+    std::shared_ptr<AudioClip> first, again, none;
+    std::string error;
+    ASSERT_TRUE(Codec::Read(Json("clip:step_3"), first, ctx, error)) << error;
+    EXPECT_EQ(first->name(), "step_3");
+    EXPECT_EQ(Codec::Write(first), Json("clip:step_3"));
+    fs::remove(root_ / "audio" / "step.json");
+    ASSERT_TRUE(Codec::Read(Json("clip:step_3"), again, ctx, error)) << error;
+    EXPECT_EQ(again, first);
+    EXPECT_FALSE(Codec::Read(Json("clip:step_1"), none, ctx, error));
+    EXPECT_NE(error.find("audio clip 'step_1' not found"), std::string::npos) << error;
+    EXPECT_FALSE(Codec::Read(Json("clip:../tick"), none, ctx, error));
+    EXPECT_NE(error.find("is not valid"), std::string::npos) << error;
 }
 
 TEST_F(AudioClipsTest, ExplainsWhatIsMissingOrWrong) {
-    AudioClips clips(root_);
     const std::string dir = (root_ / "audio").string();
     const std::pair<const char*, std::string> cases[] = {
         {"nothing", "audio clip 'nothing' not found (tried " + dir + "/nothing.wav, " + dir +
@@ -91,7 +107,7 @@ TEST_F(AudioClipsTest, ExplainsWhatIsMissingOrWrong) {
     };
     for (const auto& [name, error] : cases) {
         SCOPED_TRACE(name);
-        ClipResult r = clips.Load(name);
+        ClipResult r = AudioClips::Load(root_, name);
         EXPECT_FALSE(r);
         EXPECT_EQ(r.error.rfind(error, 0), 0u) << r.error;
     }
@@ -100,12 +116,11 @@ TEST_F(AudioClipsTest, ExplainsWhatIsMissingOrWrong) {
 // Clip names come from level files: none may lead outside the audio folder.
 TEST_F(AudioClipsTest, RefusesNamesThatAreNotPlainWords) {
     Write("../outside.json", Recipe(1));
-    AudioClips clips(root_);
     for (const std::string& name :
          std::vector<std::string>{"", "../outside", "audio/../tick", "/etc/passwd", "tick.json",
                                   "with space", "tick\n", std::string(129, 'a')}) {
         SCOPED_TRACE(name);
-        ClipResult r = clips.Load(name);
+        ClipResult r = AudioClips::Load(root_, name);
         EXPECT_FALSE(r);
         EXPECT_NE(r.error.find("is not valid"), std::string::npos) << r.error;
     }
@@ -115,8 +130,8 @@ TEST_F(AudioClipsTest, RefusesNamesThatAreNotPlainWords) {
 TEST_F(AudioClipsTest, ListsEveryLoadableName) {
     const std::vector<std::string> expect = {"both",   "broken", "step_1",
                                              "step_2", "step_3", "tick"};
-    EXPECT_EQ(AudioClips(root_).Names(), expect);
-    EXPECT_TRUE(AudioClips(root_ / "missing").Names().empty());
+    EXPECT_EQ(AudioClips::Names(root_), expect);
+    EXPECT_TRUE(AudioClips::Names(root_ / "missing").empty());
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/AssetCache.h"
+
 namespace hw {
 
 // Sound data in memory: float samples in [-1, 1], interleaved by channel.
@@ -32,11 +34,19 @@ private:
 
 // A clip, or the reason there is none (naming the file and what is wrong with it).
 struct ClipResult {
-    std::shared_ptr<const AudioClip> clip;
+    std::shared_ptr<AudioClip> clip;
     std::string error;
 
     explicit operator bool() const { return clip != nullptr; }
     static ClipResult Fail(std::string message) { return {nullptr, std::move(message)}; }
+};
+
+// Scene fields name clips as "clip:NAME"; each World loads a clip once (see AudioClips).
+template <>
+struct AssetTraits<AudioClip> {
+    static constexpr const char* kPrefix = "clip";
+    static std::shared_ptr<AudioClip> Load(World& world, const std::string& name,
+                                           std::string& error);
 };
 
 }  // namespace hw

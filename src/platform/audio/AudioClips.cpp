@@ -10,6 +10,7 @@
 #include "platform/audio/ClipSynth.h"
 #include "platform/audio/RecipeParser.h"
 #include "platform/audio/WavReader.h"
+#include "platform/core/World.h"
 
 namespace hw {
 
@@ -31,9 +32,6 @@ bool IsFile(const std::filesystem::path& p) {
 
 }  // namespace
 
-AudioClips::AudioClips(std::filesystem::path assetsDir)
-    : audioDir_(std::move(assetsDir) / "audio") {}
-
 bool AudioClips::ValidName(std::string_view name) {
     return !name.empty() && name.size() <= 128 && std::all_of(name.begin(), name.end(), [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
@@ -41,21 +39,15 @@ bool AudioClips::ValidName(std::string_view name) {
     });
 }
 
-ClipResult AudioClips::Load(std::string_view name) {
-    const std::string key(name);
-    if (auto it = cache_.find(key); it != cache_.end()) return {it->second, {}};
-    ClipResult r = LoadUncached(key);
-    if (r) cache_.emplace(key, r.clip);
-    return r;
-}
-
-ClipResult AudioClips::LoadUncached(const std::string& name) const {
+ClipResult AudioClips::Load(const std::filesystem::path& assetsDir, std::string_view clipName) {
+    const std::string name(clipName);
     if (!ValidName(name))
         return ClipResult::Fail(fmt::format(
             "audio clip name '{}' is not valid: use 1 to 128 letters, digits, '_' or '-'", name));
-    const auto wav = audioDir_ / (name + ".wav");
+    const std::filesystem::path audioDir = assetsDir / "audio";
+    const auto wav = audioDir / (name + ".wav");
     if (IsFile(wav)) return WavReader::ReadFile(wav, name);
-    const auto recipe = audioDir_ / (name + ".json");
+    const auto recipe = audioDir / (name + ".json");
     if (IsFile(recipe)) return FromRecipe(recipe, 1, name);
     std::string tried = fmt::format("{}, {}", wav.string(), recipe.string());
     if (const size_t cut = name.rfind('_'); cut != std::string::npos && cut + 1 < name.size()) {
@@ -64,7 +56,7 @@ ClipResult AudioClips::LoadUncached(const std::string& name) const {
         const char* end = name.data() + name.size();
         auto [p, ec] = std::from_chars(digits, end, variant);
         if (ec == std::errc() && p == end && variant >= 1 && digits[0] != '0') {
-            const auto stem = audioDir_ / (name.substr(0, cut) + ".json");
+            const auto stem = audioDir / (name.substr(0, cut) + ".json");
             if (IsFile(stem)) return FromRecipe(stem, variant, name);
             tried += ", " + stem.string();
         }
@@ -72,10 +64,11 @@ ClipResult AudioClips::LoadUncached(const std::string& name) const {
     return ClipResult::Fail(fmt::format("audio clip '{}' not found (tried {})", name, tried));
 }
 
-std::vector<std::string> AudioClips::Names() const {
+std::vector<std::string> AudioClips::Names(const std::filesystem::path& assetsDir) {
+    const std::filesystem::path audioDir = assetsDir / "audio";
     std::set<std::string> names;
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(audioDir_, ec)) {
+    for (const auto& entry : std::filesystem::directory_iterator(audioDir, ec)) {
         const auto& path = entry.path();
         const std::string stem = path.stem().string();
         if (!entry.is_regular_file() || !ValidName(stem)) continue;
@@ -92,6 +85,13 @@ std::vector<std::string> AudioClips::Names() const {
         }
     }
     return {names.begin(), names.end()};
+}
+
+std::shared_ptr<AudioClip> AssetTraits<AudioClip>::Load(World& world, const std::string& name,
+                                                        std::string& error) {
+    ClipResult r = AudioClips::Load(world.assetsDir(), name);
+    if (!r) error = r.error;
+    return r.clip;
 }
 
 }  // namespace hw
