@@ -33,6 +33,9 @@ public:
     }
 
     bool Has(const char* key) const { return j_.contains(key); }
+    void Require(const char* key) const {
+        if (!Has(key)) throw FieldError{Path(key), "is required"};
+    }
 
     const json& Get(const char* key) {
         used_.insert(key);
@@ -55,7 +58,7 @@ public:
     }
 
     double Required(const char* key, double lo, double hi) {
-        if (!Has(key)) throw FieldError{Path(key), "is required"};
+        Require(key);
         return *OptNumber(key, lo, hi);
     }
 
@@ -119,7 +122,7 @@ RecipeSource ParseSource(const json& j, const std::string& path, double nyquist)
     using T = RecipeSource::Type;
     Fields f(j, path);
     RecipeSource s;
-    if (!f.Has("type")) throw FieldError{f.Path("type"), "is required"};
+    f.Require("type");
     s.type = f.Choice<T>(
         "type", T::Tone,
         {{"tone", T::Tone}, {"noise", T::Noise}, {"pulses", T::Pulses}, {"voice", T::Voice}});
@@ -187,7 +190,7 @@ RecipeFilter ParseFilter(const json& j, const std::string& path, double nyquist)
     using T = RecipeFilter::Type;
     Fields f(j, path);
     RecipeFilter r;
-    if (!f.Has("type")) throw FieldError{f.Path("type"), "is required"};
+    f.Require("type");
     r.type = f.Choice<T>(
         "type", T::Lowpass,
         {{"lowpass", T::Lowpass}, {"highpass", T::Highpass}, {"bandpass", T::Bandpass}});
@@ -228,7 +231,7 @@ RecipeLayer ParseLayer(const json& j, const std::string& path, const ClipRecipe&
     const double nyquist = clip.sampleRate * 0.49;
     Fields f(j, path);
     RecipeLayer l;
-    if (!f.Has("source")) throw FieldError{f.Path("source"), "is required"};
+    f.Require("source");
     l.source = ParseSource(f.Get("source"), f.Path("source"), nyquist);
     if (f.Has("envelope")) l.envelope = ParseEnvelope(f.Get("envelope"), f.Path("envelope"));
     if (f.Has("filters")) {
@@ -269,7 +272,7 @@ ClipRecipe ParseRecipe(const json& j) {
     r.gain = f.Number("gain", 1, 0, 100);
     r.variants = static_cast<int>(f.Int("variants", 1, 1, 16));
     r.vary = f.Number("vary", 0, 0, 0.5);
-    if (!f.Has("layers")) throw FieldError{"layers", "is required"};
+    f.Require("layers");
     const json& layers = f.Array("layers");
     if (layers.empty()) throw FieldError{"layers", "needs at least one layer"};
     for (size_t i = 0; i < layers.size(); ++i)
