@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "NavFixtures.h"
 #include "platform/math/Quaternion.h"
 #include "platform/nav/NavGeometry.h"
 #include "platform/nav/NavMesh.h"
@@ -12,35 +13,12 @@
 namespace hw {
 namespace {
 
-// A slab whose top face is at `top`.
-void AddFloor(NavGeometry& g, float minX, float maxX, float minZ, float maxZ, float top = 0) {
-    g.AddBox({(minX + maxX) / 2, top - 0.1f, (minZ + maxZ) / 2},
-             {(maxX - minX) / 2, 0.1f, (maxZ - minZ) / 2});
-}
-
-// 10 x 10 m floor around the origin, split along z = 0 by a 2 m high wall that leaves a
-// 2 m gap at the +x end.
-constexpr float kWallEndX = 3.0f;
-NavGeometry WalledFloor() {
-    NavGeometry g;
-    AddFloor(g, -5, 5, -5, 5);
-    g.AddBox({(-5 + kWallEndX) / 2, 1, 0}, {(kWallEndX + 5) / 2, 1, 0.1f});
-    return g;
-}
-
-// Same floor with no wall.
-NavGeometry OpenFloor() {
-    NavGeometry g;
-    AddFloor(g, -5, 5, -5, 5);
-    return g;
-}
-
-// Flat surfaces come out within half a cell height (0.05 m by default) of the geometry.
-constexpr float kHeightTolerance = 0.03f;
-
-float HorizontalDistance(Vector3 a, Vector3 b) {
-    return std::hypot(a.x - b.x, a.z - b.z);
-}
+using test::AddFloor;
+using test::HorizontalDistance;
+using test::kHeightTolerance;
+using test::kWallEndX;
+using test::OpenFloor;
+using test::WalledFloor;
 
 TEST(NavMesh, PathGoesRoundTheWallEnd) {
     const NavGeometry g = WalledFloor();

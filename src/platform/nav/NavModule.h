@@ -1,0 +1,42 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/WorldModule.h"
+#include "platform/nav/NavMesh.h"
+
+namespace hw {
+
+class NavAgent;
+class NavGeometry;
+
+// The navigation of one World: the scene's navigation mesh and the agents that walk it.
+// Agents move in the animation step, after the animation module has handed them the
+// frame's root motion, hence the late order.
+class NavModule : public WorldModule {
+public:
+    static constexpr int kOrder = 100;
+
+    explicit NavModule(World& world);
+    ~NavModule() override;
+
+    int order() const override { return kOrder; }
+    void AnimationStep() override;
+
+    // Replaces the mesh (tests and tools; scenes bake their own at load). Agents lose
+    // their paths, which belonged to the old mesh.
+    bool Bake(const NavGeometry& geometry, const NavBakeSettings& settings = {});
+    void ClearMesh();
+    const NavMesh& mesh() const { return mesh_; }
+
+    void Register(NavAgent& agent);
+    void Unregister(NavAgent& agent);
+    size_t agentCount() const { return agents_.size(); }
+
+private:
+    void ResetAgentPaths();
+
+    NavMesh mesh_;
+    std::vector<NavAgent*> agents_;  // enabled agents, in the order they were enabled
+};
+
+}  // namespace hw
