@@ -1,0 +1,48 @@
+#include "player/Gun.h"
+
+#include "platform/core/TypeRegistry.h"
+#include "progression/Settings.h"
+
+namespace ward {
+
+void Gun::Start() {
+    // The count carried over from the last level replaces the scene's magazine.
+    if (Settings* settings = Settings::Find(); settings && settings->_Ammunition > 0) {
+        _Ammo = 0;
+        _AmmoBackup = settings->_Ammunition;
+        UpdateAmmo();
+    }
+    UpdateAmmo();
+}
+
+int Gun::GetAmmo() const {
+    return _Ammo + _AmmoBackup;
+}
+
+void Gun::SetAmmo(int _Amount) {
+    _Ammo = 0;
+    _AmmoBackup = _Amount;
+    UpdateAmmo();
+}
+
+void Gun::UpdateAmmo() {
+    if (_Ammo <= 0 && _AmmoBackup > 0) {
+        if (_AmmoBackup < kMagazine + 1) {
+            _Ammo = _AmmoBackup;
+            _AmmoBackup = 0;
+        } else {
+            _Ammo = kMagazine;
+            _AmmoBackup -= kMagazine;
+        }
+    }
+}
+
+}  // namespace ward
+
+namespace hw {
+using ward::Gun;
+HW_REGISTER_COMPONENT(Gun) {
+    t.Field("_Ammo", &Gun::_Ammo);
+    t.Operation("SetAmmo", &Gun::SetAmmo);
+}
+}  // namespace hw

@@ -1,0 +1,156 @@
+#include "progression/Management.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
+#include "player/Gun.h"
+#include "progression/SaveKeys.h"
+#include "progression/SaveStore.h"
+#include "progression/SaveTypeGame.h"
+#include "progression/SaveTypePlayer.h"
+#include "progression/Settings.h"
+#include "progression/Stages.h"
+
+namespace ward {
+
+namespace {
+Gun* ActiveGunOf(const PlayerLink& player) {
+    hw::GameObject* rig = player.gameObject();
+    return rig ? rig->GetComponentInChildren<Gun>() : nullptr;
+}
+
+hw::Vector3 EulerOf(hw::GameObject& rig, const char* path) {
+    hw::Transform* t = rig.transform().Find(path);
+    return t ? t->eulerAngles() : hw::Vector3{};
+}
+}  // namespace
+
+void Management::Awake() {
+    hw::Time::SetTimeScale(1);
+    _Player = PlayerLink::OfTaggedRig();
+    _Stages = GetComponent<Stages>();
+    _Settings = Settings::Find();
+    hw::Log::Info(hw::Application::persistentDataPath());
+}
+
+void Management::Start() {
+    if (!_Settings) {
+        hw::Log::Info("DevMode");
+        _DevMode = true;
+        _Player.Call("InitControlsDeveloper");
+        StartStage(Stage);
+    } else {
+        InitializeGame();
+        _DevMode = false;
+    }
+}
+
+void Management::InitializeGame() {
+    Settings& s = *_Settings;
+    if (s.OculusVR) {
+        s.StartXR();
+        _Player.Call("InitControlsOculusVR");
+    } else if (!s.useVR) {
+        s.StopXR();
+        // A gamepad without VR is no mode the menus offer: no controls.
+        if (!s.useController) _Player.Call("InitControlsTouchscreen");
+    } else {
+        s.StartXR();
+        if (s.useController)
+            _Player.Call("InitControlsVRGamepad");
+        else if (s.useVRTouch)
+            _Player.Call("InitControlsVRTouch");
+        else
+            _Player.Call("InitControlsVR");
+    }
+
+    if (s.loadNextStage && loadableStage) {
+        Load();
+        s.loadNextStage = false;
+    }
+    StartStage(Stage);
+}
+
+void Management::StartStage(int stage) {
+    if (_Stages) _Stages->NextStage(stage);
+}
+
+void Management::Save() {
+    if (!loadableStage || _DevMode || !_Settings) return;
+    const int slot = _Settings->_SavegameSlot;
+
+    hw::SaveTypePlayer player;
+    hw::SaveTypeGame header;
+    if (hw::GameObject* rig = _Player.gameObject()) {
+        player._PlayerPosition = rig->transform().position();
+        player._BodyRotation = EulerOf(*rig, "Body");
+        player._HeadRotation = EulerOf(*rig, "Body/UpperBody/Head");
+    }
+    player.HP = _Player.HP();
+    if (Gun* gun = ActiveGunOf(_Player)) player.Ammunition = gun->GetAmmo();
+
+    header._Scene = world().activeScene().name();
+    header._Stage = Stage;
+    header._Date = SaveKeys::FormatDate(SaveKeys::LocalNow());
+    header._Time = SaveKeys::FormatTime(SaveKeys::LocalNow());
+
+    hw::SaveStorage& storage = SaveStore::Current();
+    storage.Save(SaveKeys::Player(slot), player);
+    storage.Save(SaveKeys::Header(slot), header);
+    hw::Log::Info("Saved!");
+}
+
+void Management::Load() {
+    if (!loadableStage || _DevMode || !_Settings) return;
+    const int slot = _Settings->_SavegameSlot;
+    hw::SaveStorage& storage = SaveStore::Current();
+
+    std::optional<hw::SaveTypeGame> header = storage.Load<hw::SaveTypeGame>(SaveKeys::Header(slot));
+    // A slot without a readable header is no savegame of this scene either.
+    const std::string scene = header ? header->_Scene : std::string();
+    if (!header || scene != world().activeScene().name()) {
+        hw::Log::Info("Cant load Savegame, wrong scene. Savegame is Scene:" + scene);
+        return;
+    }
+    std::optional<hw::SaveTypePlayer> player =
+        storage.Load<hw::SaveTypePlayer>(SaveKeys::Player(slot));
+    if (!player) {
+        // Restoring zero health from a lost record would kill the player: keep the scene's.
+        hw::Log::Diag("Management: savegame of slot " + std::to_string(slot) +
+                      " has no readable player record; nothing restored");
+        return;
+    }
+    _Player.SetHP(player->HP);
+    if (Gun* gun = ActiveGunOf(_Player)) gun->SetAmmo(player->Ammunition);
+    hw::Log::Info("Loaded!");
+}
+
+void Management::GoToNextStage() {
+    Stage = Stage + 1;
+    StartStage(Stage);
+}
+
+void Management::GoToStage(int nextStage) {
+    Stage = nextStage;
+    StartStage(nextStage);
+}
+
+void Management::OnApplicationPause(bool paused) {
+    if (paused && loadableStage) hw::Log::Info("Paused");
+}
+
+}  // namespace ward
+
+namespace hw {
+using ward::Management;
+HW_REGISTER_COMPONENT(Management) {
+    t.Field("Stage", &Management::Stage);
+    t.Field("loadableStage", &Management::loadableStage);
+    t.Operation("Save", &Management::Save);
+    t.Operation("Load", &Management::Load);
+    t.Operation("GoToNextStage", &Management::GoToNextStage);
+    t.Operation("GoToStage", &Management::GoToStage);
+}
+}  // namespace hw

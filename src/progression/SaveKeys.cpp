@@ -1,0 +1,42 @@
+#include "progression/SaveKeys.h"
+
+#include <cstdio>
+
+#include "platform/storage/SaveStorage.h"
+#include "progression/SaveTypeGame.h"
+
+namespace ward {
+
+std::string SaveKeys::Slot(int slot, std::string_view suffix) {
+    return "Savegame_" + std::to_string(slot) + std::string(suffix);
+}
+
+void SaveKeys::DeleteSlot(hw::SaveStorage& storage, int slot) {
+    for (const char* suffix : kDeleteOrder) storage.Delete(Slot(slot, suffix));
+}
+
+std::string SaveKeys::SceneOfSlot(hw::SaveStorage& storage, int slot) {
+    std::optional<hw::SaveTypeGame> header = storage.Load<hw::SaveTypeGame>(Header(slot));
+    return header ? header->_Scene : "Level_1";
+}
+
+std::string SaveKeys::FormatDate(const std::tm& local) {
+    return std::to_string(local.tm_mday) + "." + std::to_string(local.tm_mon + 1) + "." +
+           std::to_string(local.tm_year + 1900);
+}
+
+std::string SaveKeys::FormatTime(const std::tm& local) {
+    int hour12 = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d", hour12, local.tm_min);
+    return text;
+}
+
+std::tm SaveKeys::LocalNow() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
+
+}  // namespace ward

@@ -1,0 +1,117 @@
+#include "progression/Settings.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
+#include "platform/storage/SavePassword.h"
+#include "progression/PlayerLink.h"
+#include "progression/SaveKeys.h"
+#include "progression/SaveStore.h"
+#include "progression/SaveTypeSettings.h"
+
+namespace ward {
+
+void Settings::OnRuntimeMethodBeforeSceneLoad(hw::World& world) {
+    hw::ApplicationState& app = world.app();
+    app.analyticsEnabled = false;
+    app.performanceReporting = false;
+}
+
+Settings* Settings::Find() {
+    hw::GameObject* go = hw::GameObject::FindWithTag("Settings");
+    return go ? go->GetComponent<Settings>() : nullptr;
+}
+
+void Settings::Awake() {
+    world().DontDestroyOnLoad(gameObject());
+    // The instance of another World (a finished test run, say) does not count.
+    if (!_SettingsInstance || &_SettingsInstance->world() != &world())
+        _SettingsInstance = this;
+    else
+        world().Destroy(gameObject());
+    if (OculusVR) useVR = true;
+    _InitialResolution = world().app().screen;
+    hw::Screen::SetNeverSleep(true);
+    world().Module<SaveStore>().SetPassword(hw::ResolveSavePassword(world().project().raw()));
+    LoadSettings();
+    hw::Log::Info("Path : " + hw::Application::persistentDataPath());
+}
+
+void Settings::LoadSettings() {
+    hw::SaveStorage& storage = SaveStore::Current();
+    if (!storage.Exists(SaveKeys::kSettings)) return;
+    if (auto record = storage.Load<hw::SaveTypeSettings>(SaveKeys::kSettings)) {
+        graphics = record->_Graphics;
+        difficulty = record->_Difficulty;
+    }
+}
+
+void Settings::SaveSettings() {
+    hw::SaveTypeSettings record;
+    record._Graphics = graphics;
+    record._Difficulty = difficulty;
+    SaveStore::Current().Save(SaveKeys::kSettings, record);
+}
+
+void Settings::OnApplicationPause(bool paused) {
+    if (paused) SaveSettings();
+}
+
+void Settings::OnApplicationQuit() {
+    SaveSettings();
+}
+
+void Settings::UpdateGraphics() {
+    if (graphics != hw::QualitySettings::GetQualityLevel() + 1)
+        hw::QualitySettings::SetQualityLevel(graphics - 1, true);
+
+    if (PlayerLink player = PlayerLink::OfTaggedRig())
+        player.Call(graphics == 3 && !useVR ? "EnablePostProcessing" : "DisablePostProcessing");
+
+    // Something else (the XR view) changed the resolution: restore the one found at start,
+    // once.
+    if (hw::Screen::width() != _InitialResolution.width && !InitialResolutionActive) {
+        InitialResolutionActive = true;
+        hw::Screen::SetResolution(_InitialResolution.width, _InitialResolution.height, true);
+    }
+}
+
+void Settings::StartXR() {
+    StartRoutine(StartXRRoutine());
+}
+
+hw::Routine Settings::StartXRRoutine() {
+    hw::Log::Info("Initializing XR...");
+    co_await hw::NextFrame();
+}
+
+void Settings::StopXR() {
+    hw::Log::Info("Stopping XR...");
+    hw::Log::Info("XR stopped completely.");
+}
+
+}  // namespace ward
+
+namespace hw {
+using ward::Settings;
+HW_REGISTER_COMPONENT(Settings) {
+    t.Field("OculusVR", &Settings::OculusVR);
+    t.Field("useVR", &Settings::useVR);
+    t.Field("useController", &Settings::useController);
+    t.Field("useVRTouch", &Settings::useVRTouch);
+    t.Field("xAxis", &Settings::xAxis);
+    t.Field("yAxis", &Settings::yAxis);
+    t.Field("xAxisInv", &Settings::xAxisInv);
+    t.Field("yAxisInv", &Settings::yAxisInv);
+    t.Field("loadNextStage", &Settings::loadNextStage);
+    t.Field("difficulty", &Settings::difficulty);
+    t.Field("graphics", &Settings::graphics);
+    t.Field("_SavegameSlot", &Settings::_SavegameSlot);
+    t.Field("_Ammunition", &Settings::_Ammunition);
+    t.Operation("SaveSettings", &Settings::SaveSettings);
+    t.Operation("UpdateGraphics", &Settings::UpdateGraphics);
+    t.Operation("StartXR", &Settings::StartXR);
+    t.Operation("StopXR", &Settings::StopXR);
+}
+}  // namespace hw

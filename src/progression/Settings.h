@@ -1,0 +1,55 @@
+#pragma once
+#include <string>
+
+#include "platform/core/Application.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+
+namespace ward {
+
+// The run's global settings on the object named and tagged "Settings": the input mode and
+// slot chosen in the menus, the gamepad mapping, the two persisted preferences, the
+// ammunition carried into the next level. It survives every scene load; a second copy
+// destroys itself.
+class Settings : public hw::Behaviour {
+public:
+    bool OculusVR = false;
+    bool useVR = false;
+    bool useController = false;
+    bool useVRTouch = false;
+    std::string xAxis;
+    std::string yAxis;
+    bool xAxisInv = false;
+    bool yAxisInv = false;
+    bool loadNextStage = false;
+    int difficulty = 2;  // 1 easy, 2 medium, 3 hard
+    int graphics = 2;    // 1 low, 2 mid, 3 high
+    int _SavegameSlot = 1;
+    int _Ammunition = 0;
+
+    // Before the first scene of a run: the engine's analytics and performance reporting off.
+    static void OnRuntimeMethodBeforeSceneLoad(hw::World& world);
+    // The settings of the object tagged "Settings", or null (a level started on its own).
+    static Settings* Find();
+
+    void Awake() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+
+    void SaveSettings();
+    void UpdateGraphics();
+    void StartXR();
+    void StopXR();
+
+    hw::Resolution initialResolution() const { return _InitialResolution; }
+
+private:
+    void LoadSettings();
+    hw::Routine StartXRRoutine();
+
+    static inline hw::Ref<Settings> _SettingsInstance;
+    hw::Resolution _InitialResolution;
+    bool InitialResolutionActive = false;
+};
+
+}  // namespace ward

@@ -1,0 +1,58 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+#include "platform/math/Vector3.h"
+#include "progression/PlayerLink.h"
+
+namespace ward {
+
+class AdService;
+class Management;
+class Settings;
+class TouchMenu;
+
+// The story's stage routines, by number. To add stage n, list X(n) here and write
+// `hw::Routine Stages::Stage<n>()` in a stage-script file of this folder.
+#define WARD_STAGE_NUMBERS(X)
+
+// The stage director beside the level manager: starts the stage routines by number and
+// holds the service routines they are built from (audio, master volume, moves, leaving the
+// level, the death sequence). At every level start it applies the graphics and fades in.
+class Stages : public hw::Behaviour {
+public:
+    using StageRoutine = std::function<hw::Routine(Stages&)>;
+    // Adds (or replaces) the routine of a stage number; the listed stages are added this
+    // way at start-up. Returns true so that it can initialise a static.
+    static bool DefineStage(int stage, StageRoutine routine);
+
+    void Awake() override;
+    void Start() override;
+
+    void NextStage(int stage);
+    hw::Routine SetPosition(hw::Vector3 newPosition);
+    hw::Routine Death();
+
+    Management* management() const { return _Management.get(); }
+
+private:
+    static std::map<int, StageRoutine>& Table();
+    hw::Routine Startup();
+    hw::Routine LoadLevel(std::string _Name);
+
+#define WARD_DECLARE_STAGE(n) hw::Routine Stage##n();
+    WARD_STAGE_NUMBERS(WARD_DECLARE_STAGE)
+#undef WARD_DECLARE_STAGE
+
+    hw::Ref<Management> _Management;
+    hw::Ref<hw::GameObject> _GoPlayer;
+    PlayerLink _Player;
+    hw::Ref<Settings> _Settings;
+    hw::Ref<AdService> _AdService;
+    hw::Ref<TouchMenu> _TouchMenu;
+};
+
+}  // namespace ward
