@@ -11,8 +11,18 @@ std::string SaveKeys::Slot(int slot, std::string_view suffix) {
     return "Savegame_" + std::to_string(slot) + std::string(suffix);
 }
 
+std::array<std::string, 7> SaveKeys::DeleteOrder(int slot) {
+    return {Slot(slot, "/Doors"),
+            Slot(slot, "/Enables"),
+            Slot(slot, "/Events"),
+            Slot(slot, "/Movings"),
+            Slot(slot, "/Enemies"),
+            Player(slot),
+            Header(slot)};
+}
+
 void SaveKeys::DeleteSlot(hw::SaveStorage& storage, int slot) {
-    for (const char* suffix : kDeleteOrder) storage.Delete(Slot(slot, suffix));
+    for (const std::string& key : DeleteOrder(slot)) storage.Delete(key);
 }
 
 std::string SaveKeys::SceneOfSlot(hw::SaveStorage& storage, int slot) {

@@ -21,9 +21,9 @@ struct SaveKeys {
     static std::string Header(int slot) { return Slot(slot, "/SaveGame"); }
     static std::string Player(int slot) { return Slot(slot, "/Player"); }
 
-    // The suffixes a slot's delete removes, in the order it removes them.
-    static constexpr std::array<const char*, 7> kDeleteOrder = {
-        "/Doors", "/Enables", "/Events", "/Movings", "/Enemies", "/Player", "/SaveGame"};
+    // The keys a slot's delete removes, in order; the header, which marks the slot as used,
+    // goes last.
+    static std::array<std::string, 7> DeleteOrder(int slot);
     static void DeleteSlot(hw::SaveStorage& storage, int slot);
 
     // The scene a slot continues in: its header's scene, or "Level_1" for an empty slot.

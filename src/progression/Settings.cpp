@@ -18,6 +18,28 @@ void Settings::OnRuntimeMethodBeforeSceneLoad(hw::World& world) {
     app.performanceReporting = false;
 }
 
+bool Settings::ApplyLaunchMode(std::string_view mode) {
+    struct Flags {
+        std::string_view mode;
+        bool oculus, vr, controller, vrTouch;
+    };
+    static constexpr Flags kModes[] = {{"touch", false, false, false, false},
+                                       {"vr", false, true, false, false},
+                                       {"vr-touch", false, true, false, true},
+                                       {"vr-gamepad", false, true, true, false},
+                                       // The headset build forces VR on at creation.
+                                       {"headset", true, true, false, false}};
+    for (const Flags& f : kModes) {
+        if (f.mode != mode) continue;
+        OculusVR = f.oculus;
+        useVR = f.vr;
+        useController = f.controller;
+        useVRTouch = f.vrTouch;
+        return true;
+    }
+    return false;
+}
+
 Settings* Settings::Find() {
     hw::GameObject* go = hw::GameObject::FindWithTag("Settings");
     return go ? go->GetComponent<Settings>() : nullptr;
@@ -83,6 +105,8 @@ void Settings::StartXR() {
 
 hw::Routine Settings::StartXRRoutine() {
     hw::Log::Info("Initializing XR...");
+    // This build has no XR loader yet, so none is ever active after initialising.
+    hw::Log::Error("Initializing XR Failed. Check Editor or Player log for details.");
     co_await hw::NextFrame();
 }
 

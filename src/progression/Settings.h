@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "platform/core/Application.h"
 #include "platform/core/Behaviour.h"
@@ -29,6 +30,9 @@ public:
 
     // Before the first scene of a run: the engine's analytics and performance reporting off.
     static void OnRuntimeMethodBeforeSceneLoad(hw::World& world);
+    // The input-mode flags of a --mode start ("touch", "vr", "vr-touch", "vr-gamepad",
+    // "headset"); false for another word.
+    bool ApplyLaunchMode(std::string_view mode);
     // The settings of the object tagged "Settings", or null (a level started on its own).
     static Settings* Find();
 

@@ -39,6 +39,7 @@ public:
     Management* management() const { return _Management.get(); }
 
 private:
+    friend struct StagesTestAccess;  // the tests drive the private service routines
     static std::map<int, StageRoutine>& Table();
     hw::Routine Startup();
     hw::Routine LoadLevel(std::string _Name);

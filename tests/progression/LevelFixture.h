@@ -1,0 +1,136 @@
+#pragma once
+// A stand-in player component and a small level scene for the progression tests.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/World.h"
+#include "progression/SaveStore.h"
+#include "progression/Settings.h"
+
+namespace ward::test {
+
+// Answers to the registered name "Player" and records which of its operations were called.
+class Player : public hw::Behaviour {
+public:
+    int HP = 100;
+    std::vector<std::string> calls;
+    void Note(const char* what) { calls.push_back(what); }
+#define WARD_TEST_PLAYER_OP(name) \
+    void name() {                 \
+        Note(#name);              \
+    }
+    WARD_TEST_PLAYER_OP(InitControlsDeveloper)
+    WARD_TEST_PLAYER_OP(InitControlsTouchscreen)
+    WARD_TEST_PLAYER_OP(InitControlsVR)
+    WARD_TEST_PLAYER_OP(InitControlsVRTouch)
+    WARD_TEST_PLAYER_OP(InitControlsVRGamepad)
+    WARD_TEST_PLAYER_OP(InitControlsOculusVR)
+    WARD_TEST_PLAYER_OP(CloseEyes)
+    WARD_TEST_PLAYER_OP(OpenEyes)
+    WARD_TEST_PLAYER_OP(EnablePostProcessing)
+    WARD_TEST_PLAYER_OP(DisablePostProcessing)
+#undef WARD_TEST_PLAYER_OP
+    bool Called(const std::string& what) const {
+        return std::find(calls.begin(), calls.end(), what) != calls.end();
+    }
+};
+
+// A fresh data folder per test, removed afterwards.
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = testing::TempDir() + "hw-progression-XXXXXX";
+        path_ = ::mkdtemp(pattern.data());
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline hw::WorldOptions OptionsFor(const TempFolder& data) {
+    hw::WorldOptions o;
+    o.seed = 1;
+    o.dataDir = data.path().string();
+    return o;
+}
+
+// These tests check behaviour, not the cost of the key derivation.
+inline void UseFastStorage(hw::World& world) {
+    world.Module<SaveStore>().SetKeyDerivationCost(1, 8192);
+}
+
+// The settings object as a menu scene or a --mode start makes it; `configure` runs before
+// its creation steps, like values set in the scene.
+inline Settings& MakeSettings(hw::World& world,
+                              const std::function<void(Settings&)>& configure = {}) {
+    UseFastStorage(world);
+    hw::GameObject& go = world.CreateGameObject("Settings");
+    go.SetTag("Settings");
+    go.SetActive(false);
+    Settings& s = go.AddComponent<Settings>();
+    if (configure) configure(s);
+    go.SetActive(true);
+    return s;
+}
+
+struct LevelSpec {
+    std::string scene = "Level_3";
+    int stage = 11;
+    bool loadable = true;
+    int ammo = 5;
+    bool withTouchMenu = true;
+};
+
+// Writes a level scene (manager, player rig with a gun, touch menu) and returns its path.
+inline std::string WriteLevel(const TempFolder& folder, const LevelSpec& spec) {
+    std::string touchMenu = spec.withTouchMenu ? R"(,
+          { "name": "TouchMenu", "components": [ { "type": "TouchMenu",
+              "_Canvas": "Player/Interface/TouchMenu/Canvas",
+              "_DeathMenu": "Player/Interface/TouchMenu/Canvas/Death",
+              "_TouchControls": "Player/Interface/TouchControls" } ],
+            "children": [ { "name": "Canvas", "active": false, "children": [
+                { "name": "Death", "active": false } ] } ] })"
+                                               : "";
+    std::string text = R"({ "scene": ")" + spec.scene + R"(", "objects": [
+      { "name": "Management", "tag": "Management", "components": [
+          { "type": "Management", "Stage": )" +
+                       std::to_string(spec.stage) + R"(, "loadableStage": )" +
+                       (spec.loadable ? "true" : "false") + R"( },
+          { "type": "Stages" } ] },
+      { "name": "Player", "tag": "Playr", "position": [1, 2, 3],
+        "components": [ { "type": "Player" } ],
+        "children": [
+          { "name": "Body", "rotation": [0, 90, 0], "children": [
+              { "name": "UpperBody", "children": [
+                  { "name": "Head", "rotation": [20, 0, 0] },
+                  { "name": "RightArm", "children": [ { "name": "RightHand", "children": [
+                      { "name": "Gun", "components": [
+                          { "type": "Gun", "_Ammo": )" +
+                       std::to_string(spec.ammo) + R"( } ] } ] } ] } ] } ] },
+          { "name": "Interface", "children": [
+              { "name": "TouchControls" })" +
+                       touchMenu + R"( ] } ] } ] })";
+    auto path = folder.path() / (spec.scene + ".json");
+    std::ofstream(path) << text;
+    return path.string();
+}
+
+inline Player& PlayerOf(hw::World& world) {
+    return *world.FindWithTag("Playr")->GetComponent<Player>();
+}
+
+}  // namespace ward::test

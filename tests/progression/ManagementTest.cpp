@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "LevelFixture.h"
+#include "platform/storage/SaveStorage.h"
+#include "player/Gun.h"
+#include "progression/Management.h"
+#include "progression/SaveKeys.h"
+#include "progression/SaveTypeGame.h"
+#include "progression/SaveTypePlayer.h"
+#include "progression/Stages.h"
+
+namespace ward {
+namespace {
+
+using test::TempFolder;
+
+struct Level {
+    TempFolder data;
+    hw::World world{test::OptionsFor(data)};
+    Settings* settings = nullptr;
+
+    // `configure` is null for a level started on its own (developer mode).
+    void Open(const test::LevelSpec& spec,
+              const std::function<void(Settings&)>* configure = nullptr) {
+        test::UseFastStorage(world);
+        if (configure) settings = &test::MakeSettings(world, *configure);
+        ASSERT_EQ(world.LoadSceneNow(test::WriteLevel(data, spec)), "");
+        world.Step();
+    }
+    void Open(const test::LevelSpec& spec, std::function<void(Settings&)> configure) {
+        Open(spec, &configure);
+    }
+    Management& management() {
+        return *world.FindWithTag("Management")->GetComponent<Management>();
+    }
+    test::Player& player() { return test::PlayerOf(world); }
+    Gun& gun() { return *world.FindObjectOfType<Gun>(); }
+    hw::SaveStorage& storage() { return SaveStore::Current(); }
+};
+
+struct ModeCase {
+    const char* name;
+    bool oculus, vr, controller, vrTouch;
+    const char* xr;        // the XR log line expected, "" for none
+    const char* controls;  // the player set-up called, "" for none
+    friend void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class InputModeTest : public ::testing::TestWithParam<ModeCase> {};
+
+TEST_P(InputModeTest, FlagsChooseTheXRCallAndTheControls) {
+    const ModeCase& c = GetParam();
+    Level level;
+    level.Open({}, [&](Settings& s) {
+        s.OculusVR = c.oculus;
+        s.useVR = c.vr;
+        s.useController = c.controller;
+        s.useVRTouch = c.vrTouch;
+    });
+    bool started = level.world.log().Contains("Initializing XR...");
+    bool stopped = level.world.log().Contains("Stopping XR...");
+    EXPECT_EQ(started, std::string(c.xr) == "start");
+    EXPECT_EQ(stopped, std::string(c.xr) == "stop");
+    std::vector<std::string> expected, setUps;
+    if (*c.controls) expected.push_back(c.controls);
+    for (const std::string& call : level.player().calls)
+        if (call.starts_with("InitControls")) setUps.push_back(call);
+    EXPECT_EQ(setUps, expected);
+    EXPECT_FALSE(level.management().devMode());
+    EXPECT_FALSE(level.world.log().Contains("DevMode"));
+    EXPECT_TRUE(level.world.log().Contains("Go To Stage 11"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DecisionTree, InputModeTest,
+    ::testing::Values(
+        ModeCase{"Headset", true, false, true, true, "start", "InitControlsOculusVR"},
+        ModeCase{"Touchscreen", false, false, false, true, "stop", "InitControlsTouchscreen"},
+        ModeCase{"GamepadWithoutVR", false, false, true, false, "stop", ""},
+        ModeCase{"VRGamepad", false, true, true, true, "start", "InitControlsVRGamepad"},
+        ModeCase{"VRTouch", false, true, false, true, "start", "InitControlsVRTouch"},
+        ModeCase{"VRGaze", false, true, false, false, "start", "InitControlsVR"}),
+    [](const ::testing::TestParamInfo<ModeCase>& p) { return std::string(p.param.name); });
+
+TEST(ManagementTest, WithoutSettingsTheLevelRunsInDeveloperMode) {
+    Level level;
+    level.Open({});
+    EXPECT_TRUE(level.world.log().Contains("DevMode"));
+    EXPECT_TRUE(level.management().devMode());
+    EXPECT_TRUE(level.player().Called("InitControlsDeveloper"));
+    EXPECT_TRUE(level.world.log().Contains("Go To Stage 11"));
+    EXPECT_FALSE(level.world.log().Contains("Stopping XR..."));
+
+    // The story still moves on; saving does nothing.
+    level.management().GoToNextStage();
+    EXPECT_EQ(level.management().Stage, 12);
+    EXPECT_TRUE(level.world.log().Contains("Go To Stage 12"));
+    level.management().Save();
+    EXPECT_FALSE(level.world.log().Contains("Saved!"));
+}
+
+TEST(ManagementTest, AtCreationTheTimeScaleIsOneAgain) {
+    Level level;
+    level.world.time().SetTimeScale(0.00001f);
+    level.Open({}, [](Settings&) {});
+    EXPECT_EQ(level.world.time().timeScale(), 1.0f);
+}
+
+TEST(ManagementTest, SaveWritesThePlayerRecordAndTheHeaderOfTheSlot) {
+    Level level;
+    level.Open({}, [](Settings& s) { s._SavegameSlot = 2; });
+    level.player().HP = 64;
+    level.gun().SetAmmo(13);
+    level.management().Save();
+    EXPECT_TRUE(level.world.log().Contains("Saved!"));
+
+    auto header = level.storage().Load<hw::SaveTypeGame>("Savegame_2/SaveGame");
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->_Scene, "Level_3");
+    EXPECT_EQ(header->_Stage, 11);
+    EXPECT_TRUE(std::regex_match(header->_Date, std::regex(R"([1-9]\d?\.[1-9]\d?\.\d{4})")))
+        << header->_Date;
+    EXPECT_TRUE(std::regex_match(header->_Time, std::regex(R"((0[1-9]|1[0-2]):[0-5]\d)")))
+        << header->_Time;
+
+    auto player = level.storage().Load<hw::SaveTypePlayer>("Savegame_2/Player");
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->HP, 64);
+    EXPECT_EQ(player->Ammunition, 13);
+    EXPECT_NEAR(player->_PlayerPosition.x, 1, 1e-5);
+    EXPECT_NEAR(player->_PlayerPosition.y, 2, 1e-5);
+    EXPECT_NEAR(player->_PlayerPosition.z, 3, 1e-5);
+    EXPECT_NEAR(player->_BodyRotation.y, 90, 1e-3);
+    EXPECT_NEAR(player->_HeadRotation.x, 20, 1e-3);
+    EXPECT_NEAR(player->_HeadRotation.y, 90, 1e-3);
+
+    EXPECT_FALSE(level.storage().Exists("Savegame_1/SaveGame"));
+}
+
+TEST(ManagementTest, SaveDoesNothingInASceneThatCannotSave) {
+    Level level;
+    level.Open({.loadable = false}, [](Settings&) {});
+    level.management().Save();
+    EXPECT_FALSE(level.world.log().Contains("Saved!"));
+    EXPECT_FALSE(level.storage().Exists("Savegame_1/SaveGame"));
+    EXPECT_FALSE(level.storage().Exists("Savegame_1/Player"));
+}
+
+struct LoadCase {
+    const char* name;
+    const char* savedScene;
+    bool loadable;
+    int hp;              // after the start
+    int ammo;            // after the start
+    bool loadNextStage;  // after the start
+    const char* line;    // "" for none
+    friend void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LoadTest : public ::testing::TestWithParam<LoadCase> {};
+
+TEST_P(LoadTest, TheSlotIsRestoredOnlyIntoItsOwnScene) {
+    const LoadCase& c = GetParam();
+    Level level;
+    {
+        // The savegame as a previous run left it.
+        hw::World::Scope scope(level.world);
+        test::UseFastStorage(level.world);
+        hw::SaveTypeGame header;
+        header._Scene = c.savedScene;
+        header._Stage = 11;
+        hw::SaveTypePlayer player;
+        player.HP = 40;
+        player.Ammunition = 13;
+        SaveStore::Current().Save("Savegame_3/Player", player);
+        SaveStore::Current().Save("Savegame_3/SaveGame", header);
+    }
+    level.Open({.loadable = c.loadable}, [](Settings& s) {
+        s._SavegameSlot = 3;
+        s.loadNextStage = true;
+    });
+    EXPECT_EQ(level.player().HP, c.hp);
+    EXPECT_EQ(level.gun().GetAmmo(), c.ammo);
+    EXPECT_EQ(level.settings->loadNextStage, c.loadNextStage);
+    for (const char* line :
+         {"Loaded!", "Cant load Savegame, wrong scene. Savegame is Scene:Level_2"})
+        EXPECT_EQ(level.world.log().Contains(line), std::string(c.line) == line) << line;
+    // The scene's first stage starts either way; position and stage stay the scene's.
+    EXPECT_TRUE(level.world.log().Contains("Go To Stage 11"));
+    EXPECT_EQ(level.management().Stage, 11);
+    EXPECT_NEAR(level.player().transform().position().x, 1, 1e-5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LoadTest,
+    ::testing::Values(LoadCase{"RightScene", "Level_3", true, 40, 13, false, "Loaded!"},
+                      LoadCase{"WrongScene", "Level_2", true, 100, 5, false,
+                               "Cant load Savegame, wrong scene. Savegame is Scene:Level_2"},
+                      LoadCase{"NotLoadable", "Level_3", false, 100, 5, true, ""}),
+    [](const ::testing::TestParamInfo<LoadCase>& p) { return std::string(p.param.name); });
+
+TEST(ManagementTest, ASavegameWithoutItsPlayerRecordRestoresNothing) {
+    Level level;
+    {
+        hw::World::Scope scope(level.world);
+        test::UseFastStorage(level.world);
+        hw::SaveTypeGame header;
+        header._Scene = "Level_3";
+        SaveStore::Current().Save("Savegame_1/SaveGame", header);
+    }
+    level.Open({}, [](Settings& s) { s.loadNextStage = true; });
+    EXPECT_EQ(level.player().HP, 100);
+    EXPECT_FALSE(level.world.log().Contains("Loaded!"));
+    EXPECT_TRUE(level.world.log().Contains("Go To Stage 11"));
+}
+
+TEST(ManagementTest, PauseIsLoggedInScenesThatSave) {
+    for (bool loadable : {true, false}) {
+        Level level;
+        level.Open({.loadable = loadable}, [](Settings&) {});
+        level.world.SendApplicationPause(true);
+        EXPECT_EQ(level.world.log().Contains("Paused"), loadable);
+    }
+}
+
+TEST(SaveKeysTest, ClockFormats) {
+    struct Case {
+        int day, month, year, hour, minute;
+        const char* date;
+        const char* time;
+    };
+    for (Case c : {Case{3, 7, 2024, 21, 5, "3.7.2024", "09:05"},
+                   Case{31, 12, 1999, 0, 30, "31.12.1999", "12:30"},
+                   Case{1, 1, 2025, 12, 0, "1.1.2025", "12:00"},
+                   Case{9, 10, 2030, 9, 59, "9.10.2030", "09:59"}}) {
+        std::tm local{};
+        local.tm_mday = c.day;
+        local.tm_mon = c.month - 1;
+        local.tm_year = c.year - 1900;
+        local.tm_hour = c.hour;
+        local.tm_min = c.minute;
+        EXPECT_EQ(SaveKeys::FormatDate(local), c.date);
+        EXPECT_EQ(SaveKeys::FormatTime(local), c.time) << c.hour << ":" << c.minute;
+    }
+}
+
+TEST(SaveKeysTest, DeletingASlotRemovesItsSevenKeysHeaderLast) {
+    EXPECT_EQ(
+        SaveKeys::DeleteOrder(2),
+        (std::array<std::string, 7>{"Savegame_2/Doors", "Savegame_2/Enables", "Savegame_2/Events",
+                                    "Savegame_2/Movings", "Savegame_2/Enemies", "Savegame_2/Player",
+                                    "Savegame_2/SaveGame"}));
+    TempFolder data;
+    hw::World world(test::OptionsFor(data));
+    test::UseFastStorage(world);
+    hw::SaveStorage& storage = SaveStore::Current();
+    for (int slot = 1; slot <= 3; ++slot)
+        for (const std::string& key : SaveKeys::DeleteOrder(slot))
+            storage.Save(key, hw::SaveTypeGame{"1.1.2025", "10:00", "Level_4", slot});
+
+    SaveKeys::DeleteSlot(storage, 2);
+    for (const std::string& key : SaveKeys::DeleteOrder(2))
+        EXPECT_FALSE(storage.Exists(key)) << key;
+    for (int slot : {1, 3})
+        for (const std::string& key : SaveKeys::DeleteOrder(slot))
+            EXPECT_TRUE(storage.Exists(key)) << key;
+    EXPECT_EQ(SaveKeys::SceneOfSlot(storage, 2), "Level_1");
+    EXPECT_EQ(SaveKeys::SceneOfSlot(storage, 3), "Level_4");
+
+    SaveKeys::DeleteSlot(storage, 2);  // a slot that holds nothing
+    EXPECT_TRUE(storage.Exists("Savegame_1/SaveGame"));
+}
+
+}  // namespace
+}  // namespace ward
