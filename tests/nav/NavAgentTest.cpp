@@ -22,20 +22,11 @@ using test::HorizontalDistance;
 using test::kHeightTolerance;
 using test::kWallEndX;
 using test::OpenFloor;
+using test::Options;
+using test::TempDir;
 using test::WalledFloor;
 
 constexpr float kDt = 1.0f / 60.0f;
-
-std::filesystem::path TempDir() {
-    return std::filesystem::temp_directory_path() / "hw-nav-tests";
-}
-
-WorldOptions Options() {
-    WorldOptions o;
-    o.seed = 1;
-    o.dataDir = TempDir().string();
-    return o;
-}
 
 // Feeds the agent on its object a velocity every frame, as the enemies do with root motion.
 class VelocityFeed : public Behaviour {

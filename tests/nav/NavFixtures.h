@@ -1,10 +1,23 @@
 #pragma once
 // Level pieces shared by the navigation tests.
 #include <cmath>
+#include <filesystem>
 
+#include "platform/core/World.h"
 #include "platform/nav/NavGeometry.h"
 
 namespace hw::test {
+
+inline std::filesystem::path TempDir() {
+    return std::filesystem::temp_directory_path() / "hw-nav-tests";
+}
+
+inline WorldOptions Options() {
+    WorldOptions o;
+    o.seed = 1;
+    o.dataDir = TempDir().string();
+    return o;
+}
 
 // A slab whose top face is at `top`.
 inline void AddFloor(NavGeometry& g, float minX, float maxX, float minZ, float maxZ,

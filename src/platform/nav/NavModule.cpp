@@ -30,6 +30,54 @@ void NavModule::ClearMesh() {
     mesh_.Clear();
 }
 
+NavBakeSettings NavModule::BakeSettingsFor(const nlohmann::json& sceneSettings) {
+    NavBakeSettings s;
+    const auto block = sceneSettings.find("navigation");
+    if (block == sceneSettings.end()) return s;
+    if (!block->is_object()) {
+        Log::Diag("nav settings: \"navigation\" must be an object; using the defaults");
+        return s;
+    }
+    const std::pair<const char*, float*> keys[] = {
+        {"agentRadius", &s.agentRadius}, {"agentHeight", &s.agentHeight},
+        {"maxClimb", &s.maxClimb},       {"maxSlope", &s.maxSlope},
+        {"cellSize", &s.cellSize},       {"cellHeight", &s.cellHeight},
+    };
+    for (const auto& [key, value] : block->items()) {
+        auto known = std::find_if(std::begin(keys), std::end(keys),
+                                  [&](const auto& k) { return key == k.first; });
+        if (known == std::end(keys)) {
+            Log::Diag("nav settings: unknown key \"" + key + "\" ignored");
+        } else if (!value.is_number()) {
+            Log::Diag("nav settings: \"" + key + "\" must be a number; using the default");
+        } else {
+            *known->second = value.get<float>();
+        }
+    }
+    return s;
+}
+
+uint32_t NavModule::WalkableLayers(const ProjectSettings& project) {
+    const auto list = project.raw().find("walkableLayers");
+    if (list == project.raw().end()) return ~0u;
+    if (!list->is_array()) {
+        Log::Diag("nav: \"walkableLayers\" must be a list of layers; walking on every layer");
+        return ~0u;
+    }
+    uint32_t mask = 0;
+    for (const auto& entry : *list) {
+        int layer = -1;
+        if (entry.is_string()) layer = project.NameToLayer(entry.get<std::string>());
+        if (entry.is_number_integer() && entry.get<int>() >= 0 && entry.get<int>() < 32)
+            layer = entry.get<int>();
+        if (layer < 0)
+            Log::Diag("nav: walkable layer " + entry.dump() + " is not a layer; skipped");
+        else
+            mask |= 1u << layer;
+    }
+    return mask;
+}
+
 void NavModule::ResetAgentPaths() {
     for (NavAgent* agent : agents_) agent->ResetPath();
 }

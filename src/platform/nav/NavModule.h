@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "platform/core/WorldModule.h"
@@ -8,6 +10,7 @@ namespace hw {
 
 class NavAgent;
 class NavGeometry;
+class ProjectSettings;
 
 // The navigation of one World: the scene's navigation mesh and the agents that walk it.
 // Agents move in the animation step, after the animation module has handed them the
@@ -27,6 +30,14 @@ public:
     bool Bake(const NavGeometry& geometry, const NavBakeSettings& settings = {});
     void ClearMesh();
     const NavMesh& mesh() const { return mesh_; }
+
+    // The scene settings' "navigation" block (agentRadius, agentHeight, maxClimb, maxSlope,
+    // cellSize, cellHeight) over the defaults. Unknown keys and values that are not numbers
+    // are reported on the diagnostic channel and leave the default.
+    static NavBakeSettings BakeSettingsFor(const nlohmann::json& sceneSettings);
+    // The project's "walkableLayers" (layer names or numbers) as a mask; every layer when
+    // the project names none. Unknown names are reported and skipped.
+    static uint32_t WalkableLayers(const ProjectSettings& project);
 
     void Register(NavAgent& agent);
     void Unregister(NavAgent& agent);
