@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/storage/SavePassword.h"
 #include "progression/PlayerLink.h"
 #include "progression/SaveKeys.h"
@@ -58,6 +59,10 @@ void Settings::Awake() {
     world().Module<SaveStore>().SetPassword(hw::ResolveSavePassword(world().project().raw()));
     LoadSettings();
     hw::Log::Info("Path : " + hw::Application::persistentDataPath());
+}
+
+void Settings::Update() {
+    if (hw::Input::GetKeyDown(hw::KeyCode::Escape) && !OculusVR) hw::Application::Quit();
 }
 
 void Settings::LoadSettings() {
@@ -128,6 +133,12 @@ HW_REGISTER_COMPONENT(Settings) {
     t.Field("yAxis", &Settings::yAxis);
     t.Field("xAxisInv", &Settings::xAxisInv);
     t.Field("yAxisInv", &Settings::yAxisInv);
+    t.Field("btnFire1", &Settings::btnFire1);
+    t.Field("btnFire2", &Settings::btnFire2);
+    t.Field("btnUp", &Settings::btnUp);
+    t.Field("btnDown", &Settings::btnDown);
+    t.Field("btnLeft", &Settings::btnLeft);
+    t.Field("btnRight", &Settings::btnRight);
     t.Field("loadNextStage", &Settings::loadNextStage);
     t.Field("difficulty", &Settings::difficulty);
     t.Field("graphics", &Settings::graphics);

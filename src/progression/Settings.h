@@ -5,6 +5,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/input/KeyCode.h"
 
 namespace ward {
 
@@ -22,6 +23,12 @@ public:
     std::string yAxis;
     bool xAxisInv = false;
     bool yAxisInv = false;
+    hw::KeyCode btnFire1 = hw::KeyCode::None;
+    hw::KeyCode btnFire2 = hw::KeyCode::None;
+    hw::KeyCode btnUp = hw::KeyCode::None;
+    hw::KeyCode btnDown = hw::KeyCode::None;
+    hw::KeyCode btnLeft = hw::KeyCode::None;
+    hw::KeyCode btnRight = hw::KeyCode::None;
     bool loadNextStage = false;
     int difficulty = 2;  // 1 easy, 2 medium, 3 hard
     int graphics = 2;    // 1 low, 2 mid, 3 high
@@ -37,6 +44,7 @@ public:
     static Settings* Find();
 
     void Awake() override;
+    void Update() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
 

@@ -3,6 +3,8 @@
 #include <map>
 
 #include "ads/AdService.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/core/FadeLoop.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeRegistry.h"
@@ -45,7 +47,9 @@ void Stages::Start() {
 
 hw::Routine Stages::Startup() {
     if (_Settings) _Settings->UpdateGraphics();
+    hw::AudioListener::SetVolume(0);
     co_await hw::Wait(0.2);
+    StartRoutine(FadeAudioListener(true, 0.5f));
     co_await hw::NextFrame();
 }
 
@@ -54,6 +58,71 @@ void Stages::NextStage(int stage) {
     auto& table = Table();
     if (auto it = table.find(stage); it != table.end()) StartRoutine(it->second(*this));
     hw::Log::Info("Go To Stage " + std::to_string(stage));
+}
+
+namespace {
+// The audio source of the active scene object `name`; null, with a log line, if none.
+hw::AudioSource* NamedAudio(const std::string& name) {
+    hw::GameObject* go = hw::GameObject::Find(name);
+    if (!go) {
+        hw::Log::Info("Audio object not found: " + name);
+        return nullptr;
+    }
+    hw::AudioSource* source = go->GetComponent<hw::AudioSource>();
+    if (!source) hw::Log::Info("Audio object has no audio source: " + name);
+    return source;
+}
+}  // namespace
+
+hw::Routine Stages::StartAudio(std::string name, float _Time) {
+    hw::AudioSource* source = NamedAudio(name);
+    if (source && !source->isPlaying()) {
+        source->Stop();
+        const float volume = source->volume();
+        source->SetVolume(0);
+        source->Play();
+        if (_Time > 0)
+            StartRoutine(FadeAudio(source, volume, _Time));
+        else
+            source->SetVolume(volume);
+    }
+    co_await hw::NextFrame();
+}
+
+hw::Routine Stages::StopAudio(std::string name, float _Time) {
+    hw::Ref<hw::AudioSource> source = NamedAudio(name);
+    if (source) {
+        const float oldvol = source->volume();
+        if (_Time > 0) {
+            // The fade runs on by itself; the stop comes after 2 s whatever its length.
+            StartRoutine(FadeAudio(source, 0, _Time));
+            co_await hw::Wait(2.0);
+        }
+        if (source) {
+            source->Stop();
+            source->SetVolume(oldvol);
+        }
+    }
+    co_await hw::NextFrame();
+}
+
+hw::Routine Stages::FadeAudio(hw::Ref<hw::AudioSource> volSource, float myValue, float myTime) {
+    if (!volSource) co_return;
+    const float start = volSource->volume();
+    // Bound to a local: GCC 12 destroys the temporaries of a co_await operand twice when
+    // the routine is stopped while suspended in it.
+    hw::Routine fade = hw::FadeLoop(myTime, [=](float t) {
+        if (volSource) volSource->SetVolume(start + (myValue - start) * t);
+    });
+    co_await fade;
+}
+
+hw::Routine Stages::FadeAudioListener(bool enable, float myTime) {
+    const float start = hw::AudioListener::volume();
+    const float target = enable ? 1.0f : 0.0f;
+    hw::Routine fade = hw::FadeLoop(
+        myTime, [=](float t) { hw::AudioListener::SetVolume(start + (target - start) * t); });
+    co_await fade;
 }
 
 hw::Routine Stages::SetPosition(hw::Vector3 newPosition) {
@@ -65,6 +134,7 @@ hw::Routine Stages::SetPosition(hw::Vector3 newPosition) {
 
 hw::Routine Stages::LoadLevel(std::string _Name) {
     _Player.Call("CloseEyes");
+    StartRoutine(FadeAudioListener(false, 1.0f));
     co_await hw::Wait(1.0);
     if (_Settings) {
         hw::GameObject* rig = _Player.gameObject();
@@ -77,6 +147,9 @@ hw::Routine Stages::LoadLevel(std::string _Name) {
 
 hw::Routine Stages::Death() {
     co_await hw::Wait(1.0);
+    // These run on the stage director, not on the player component this runs on.
+    StartRoutine(StartAudio("Losing", 0));
+    StartRoutine(FadeAudioListener(false, 1.0f));
     co_await hw::Wait(1.0);
     if (!_Settings || _Settings->useVR)
         world().LoadScene("Level_End_Death");

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Vector3.h"
@@ -33,6 +34,11 @@ public:
     void Start() override;
 
     void NextStage(int stage);
+    // Audio by the name of an active scene object with an audio source; a stage routine
+    // starts these as routines of their own and does not wait for them.
+    hw::Routine StartAudio(std::string name, float _Time);
+    hw::Routine StopAudio(std::string name, float _Time);
+    hw::Routine FadeAudio(hw::Ref<hw::AudioSource> volSource, float myValue, float myTime);
     hw::Routine SetPosition(hw::Vector3 newPosition);
     hw::Routine Death();
 
@@ -42,6 +48,7 @@ private:
     friend struct StagesTestAccess;  // the tests drive the private service routines
     static std::map<int, StageRoutine>& Table();
     hw::Routine Startup();
+    hw::Routine FadeAudioListener(bool enable, float myTime);
     hw::Routine LoadLevel(std::string _Name);
 
 #define WARD_DECLARE_STAGE(n) hw::Routine Stage##n();

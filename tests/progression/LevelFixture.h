@@ -93,6 +93,7 @@ struct LevelSpec {
     bool loadable = true;
     int ammo = 5;
     bool withTouchMenu = true;
+    std::string extraObjects;  // more root objects, each followed by a comma
 };
 
 // Writes a level scene (manager, player rig with a gun, touch menu) and returns its path.
@@ -105,7 +106,8 @@ inline std::string WriteLevel(const TempFolder& folder, const LevelSpec& spec) {
             "children": [ { "name": "Canvas", "active": false, "children": [
                 { "name": "Death", "active": false } ] } ] })"
                                                : "";
-    std::string text = R"({ "scene": ")" + spec.scene + R"(", "objects": [
+    std::string text = R"({ "scene": ")" + spec.scene + R"(", "objects": [ )" + spec.extraObjects +
+                       R"(
       { "name": "Management", "tag": "Management", "components": [
           { "type": "Management", "Stage": )" +
                        std::to_string(spec.stage) + R"(, "loadableStage": )" +

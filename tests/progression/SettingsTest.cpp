@@ -2,6 +2,7 @@
 
 #include "LevelFixture.h"
 #include "platform/core/LaunchHooks.h"
+#include "platform/input/InputSystem.h"
 #include "platform/storage/SaveStorage.h"
 #include "progression/SaveKeys.h"
 #include "progression/SaveTypeSettings.h"
@@ -238,6 +239,24 @@ TEST(SettingsTest, ADirectStartWithoutAModeRunsInDeveloperMode) {
     launch.sceneGiven = true;
     ASSERT_EQ(hw::LaunchHooks::RunAll(world, launch), "");
     EXPECT_EQ(Settings::Find(), nullptr);
+}
+
+}  // namespace
+}  // namespace ward
+
+namespace ward {
+namespace {
+
+TEST(SettingsTest, EscapeQuitsExceptInTheHeadsetBuild) {
+    for (bool headset : {false, true}) {
+        test::TempFolder data;
+        hw::World world(test::OptionsFor(data));
+        test::MakeSettings(world, [&](Settings& s) { s.OculusVR = headset; });
+        world.Step();
+        world.Module<hw::InputSystem>().feed().Key(hw::KeyCode::Escape, true);
+        world.Step();
+        EXPECT_EQ(world.quitRequested(), !headset) << "headset " << headset;
+    }
 }
 
 }  // namespace
