@@ -2,7 +2,9 @@
 file(STRINGS ${SCRIPT} first LIMIT_COUNT 1)
 set(args "")
 if(first MATCHES "^# args: (.*)$")
-  separate_arguments(args UNIX_COMMAND "${CMAKE_MATCH_1}")
+  # @E2E@ stands for this folder, for scenes kept beside the scripts.
+  string(REPLACE "@E2E@" "${CMAKE_CURRENT_LIST_DIR}" line "${CMAKE_MATCH_1}")
+  separate_arguments(args UNIX_COMMAND "${line}")
 endif()
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
