@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 namespace hw {
@@ -16,6 +17,10 @@ struct ApplicationState {
     bool paused = false;
     int targetFrameRate = -1;
     std::string dataDir;
+    bool dataDirReady = false;  // created (or found) on first use
+    // The program that opens web addresses: unset means "xdg-open" in a window and none in
+    // headless runs (a test or a bot must not start a browser); empty means none.
+    std::optional<std::string> urlOpener;
     Resolution screen;
     Resolution currentResolution;
     bool fullScreen = false;
@@ -29,7 +34,14 @@ struct ApplicationState {
 // The current World's application state, for game code.
 struct Application {
     static void Quit();
+    // The app data folder; the first use creates it, owner-only.
     static const std::string& persistentDataPath();
+    // Hands an http or https address to the desktop's opener; anything else, or no opener,
+    // only gets a diagnostic line. True when the opener was started.
+    static bool OpenURL(const std::string& url);
+    // Creates the folder (parents as needed) with mode 0700; an existing folder is left as
+    // it is. True when the folder exists afterwards.
+    static bool CreateOwnerOnlyFolder(const std::string& path);
     static int targetFrameRate();
     static void SetTargetFrameRate(int fps);
 };

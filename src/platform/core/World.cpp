@@ -32,7 +32,8 @@ std::string DefaultAssetsDir() {
 }
 
 std::string DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    // A relative XDG_DATA_HOME is invalid and must be ignored (it would follow the cwd).
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
         return std::string(xdg) + "/hollow-ward";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::string(home) + "/.local/share/hollow-ward";

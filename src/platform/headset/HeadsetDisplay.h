@@ -1,0 +1,43 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/WorldModule.h"
+
+namespace hw {
+
+enum class FoveationLevel { Off, Low, Medium, High, HighTop };
+
+// The headset display: its refresh rate and fixed foveated rendering. A display lists its
+// frequencies only once it is up, a few frames into the run (`listedAfterFrames`).
+class HeadsetDisplay : public WorldModule {
+public:
+    struct Settings {
+        double displayFrequency = 60;
+        std::vector<double> displayFrequencies = {60, 72};
+        int listedAfterFrames = 1;
+        bool foveationSupported = true;
+    };
+
+    explicit HeadsetDisplay(World& world);
+    static HeadsetDisplay& Current();
+
+    Settings& settings() { return settings_; }
+
+    float displayFrequency() const { return frequency_; }
+    // Empty until the display is up.
+    std::vector<float> displayFrequenciesAvailable() const;
+    // Only a listed frequency is taken; anything else is refused with a diagnostic.
+    bool SetDisplayFrequency(float frequency);
+
+    bool fixedFoveatedRenderingSupported() const { return settings_.foveationSupported; }
+    FoveationLevel fixedFoveatedRenderingLevel() const { return foveation_; }
+    // Ignored (with a diagnostic) where foveation is not supported.
+    void SetFixedFoveatedRenderingLevel(FoveationLevel level);
+
+private:
+    Settings settings_;
+    float frequency_;
+    FoveationLevel foveation_ = FoveationLevel::Off;
+};
+
+}  // namespace hw

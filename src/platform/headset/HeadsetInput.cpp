@@ -1,0 +1,153 @@
+#include "platform/headset/HeadsetInput.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/ScriptCommands.h"
+#include "platform/core/World.h"
+#include "platform/math/Mathf.h"
+
+namespace hw {
+
+namespace {
+
+std::optional<float> Number(const std::string& word) {
+    auto j = nlohmann::json::parse(word, nullptr, false);
+    if (j.is_discarded() || !j.is_number()) return std::nullopt;
+    double v = j.get<double>();
+    if (!std::isfinite(v)) return std::nullopt;
+    return static_cast<float>(v);
+}
+
+// headset touch X Y | trigger|touchpad|back down|up | release | controller left|right|both|none
+std::string HeadsetCommand(World& world, const std::vector<std::string>& args) {
+    HeadsetInput& in = world.Module<HeadsetInput>();
+    const std::string what = args.empty() ? "" : args[0];
+    if (what == "touch") {
+        if (args.size() != 3) return "headset touch takes X Y (each -1..1)";
+        auto x = Number(args[1]), y = Number(args[2]);
+        if (!x || !y)
+            return "headset touch: \"" + args[1] + " " + args[2] + "\" are not two numbers";
+        in.SetTouch(true, {*x, *y});
+        return {};
+    }
+    if (what == "release") {
+        if (args.size() != 1) return "headset release takes nothing more";
+        in.ReleaseAll();
+        return {};
+    }
+    if (what == "controller") {
+        if (args.size() == 2) {
+            const std::string& c = args[1];
+            if (c == "left" || c == "right" || c == "both" || c == "none") {
+                in.SetConnected(c == "left" || c == "both", c == "right" || c == "both");
+                return {};
+            }
+        }
+        return "headset controller takes left, right, both or none";
+    }
+    static const std::pair<const char*, HeadsetButton> kButtons[] = {
+        {"trigger", HeadsetButton::PrimaryIndexTrigger},
+        {"touchpad", HeadsetButton::PrimaryTouchpad},
+        {"back", HeadsetButton::Back}};
+    for (const auto& [name, button] : kButtons) {
+        if (what != name) continue;
+        if (args.size() != 2 || (args[1] != "down" && args[1] != "up"))
+            return "headset " + what + " takes down or up";
+        in.SetButton(button, args[1] == "down");
+        return {};
+    }
+    return "headset takes touch, trigger, touchpad, back, release or controller";
+}
+
+[[maybe_unused]] const bool registered = ScriptCommands::Register("headset", HeadsetCommand);
+
+}  // namespace
+
+HeadsetInput::HeadsetInput(World& world) : WorldModule(world) {}
+
+HeadsetInput& HeadsetInput::Current() {
+    return World::Current()->Module<HeadsetInput>();
+}
+
+void HeadsetInput::SetButton(HeadsetButton button, bool down) {
+    Button& b = At(button);
+    if (down && !b.raw) b.pressedSinceRefresh = true;
+    if (!down && b.raw) b.releasedSinceRefresh = true;
+    b.raw = down;
+}
+
+void HeadsetInput::SetTouch(bool touched, Vector2 position) {
+    rawTouched_ = touched;
+    if (touched)
+        rawPosition_ = {Mathf::Clamp(position.x, -1.0f, 1.0f),
+                        Mathf::Clamp(position.y, -1.0f, 1.0f)};
+}
+
+void HeadsetInput::SetConnected(bool left, bool right) {
+    leftConnected_ = left;
+    rightConnected_ = right;
+}
+
+void HeadsetInput::ReleaseAll() {
+    rawTouched_ = false;
+    for (int i = 0; i < static_cast<int>(buttons_.size()); ++i)
+        SetButton(static_cast<HeadsetButton>(i), false);
+}
+
+void HeadsetInput::Refresh() {
+    const long frame = world().frameCount();
+    if (frame == refreshedFrame_) return;
+    refreshedFrame_ = frame;
+    for (Button& b : buttons_) {
+        // A press and release between two refreshes still shows as one went-down and
+        // one went-up.
+        b.down = b.pressedSinceRefresh;
+        b.up = b.releasedSinceRefresh;
+        b.held = b.raw;
+        b.pressedSinceRefresh = b.releasedSinceRefresh = false;
+    }
+    // A pad cannot be clicked without a finger on it.
+    const Button& pad = At(HeadsetButton::PrimaryTouchpad);
+    touched_ = rawTouched_ || pad.held || pad.down;
+    position_ = rawPosition_;
+}
+
+bool HeadsetInput::Get(HeadsetButton button) const {
+    return Live() && At(button).held;
+}
+bool HeadsetInput::GetDown(HeadsetButton button) const {
+    return Live() && At(button).down;
+}
+bool HeadsetInput::GetUp(HeadsetButton button) const {
+    return Live() && At(button).up;
+}
+bool HeadsetInput::touchpadTouched() const {
+    return Live() && touched_;
+}
+Vector2 HeadsetInput::touchpadPosition() const {
+    return Live() && touched_ ? position_ : Vector2{};
+}
+
+HeadsetController HeadsetInput::activeController() const {
+    if (rightConnected_) return HeadsetController::RTrackedRemote;
+    if (leftConnected_) return HeadsetController::LTrackedRemote;
+    return HeadsetController::None;
+}
+
+bool HeadsetInput::IsConnected(HeadsetController controller) const {
+    switch (controller) {
+        case HeadsetController::LTrackedRemote:
+            return leftConnected_;
+        case HeadsetController::RTrackedRemote:
+            return rightConnected_;
+        case HeadsetController::None:
+            return false;
+    }
+    return false;
+}
+
+}  // namespace hw
