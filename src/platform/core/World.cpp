@@ -598,7 +598,12 @@ WorldModule& World::AddModule(std::type_index type, std::unique_ptr<WorldModule>
 }
 
 void World::ForEachModule(const std::function<void(WorldModule&)>& f) {
-    for (size_t i = 0; i < modules_.size(); ++i) f(*modules_[i]);
+    // A module created inside a hook re-sorts the list; walk the ones there were at the
+    // start, so none is called twice or skipped.
+    std::vector<WorldModule*> now;
+    now.reserve(modules_.size());
+    for (const auto& m : modules_) now.push_back(m.get());
+    for (WorldModule* m : now) f(*m);
 }
 
 void World::SendApplicationPause(bool paused) {

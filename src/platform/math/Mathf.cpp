@@ -117,4 +117,16 @@ float Mathf::PerlinNoise(float x, float y) {
     return Clamp01((LerpUnclamped(x1, x2, v) + 1.0f) * 0.5f);
 }
 
+float Mathf::LinearToGammaSpace(float linear) {
+    if (linear <= 0.0f) return 0.0f;
+    if (linear <= 0.0031308f) return linear * 12.92f;
+    return 1.055f * std::pow(linear, 1.0f / 2.4f) - 0.055f;
+}
+
+float Mathf::GammaToLinearSpace(float gamma) {
+    if (gamma <= 0.0f) return 0.0f;
+    if (gamma <= 0.04045f) return gamma / 12.92f;
+    return std::pow((gamma + 0.055f) / 1.055f, 2.4f);
+}
+
 }  // namespace hw

@@ -37,6 +37,9 @@ struct Mathf {
     static float Sign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
     // Smooth 2D noise in [0, 1], used for flickering lights and camera shakes.
     static float PerlinNoise(float x, float y);
+    // The sRGB transfer curve: colours are authored in gamma space, lit in linear space.
+    static float LinearToGammaSpace(float linear);
+    static float GammaToLinearSpace(float gamma);
 };
 
 }  // namespace hw

@@ -1,0 +1,20 @@
+#pragma once
+#include "platform/core/Behaviour.h"
+#include "platform/core/EventList.h"
+
+namespace hw {
+
+// A clickable element on an overlay canvas: pressed and released over it with the pointer
+// (CanvasSystem), it calls `onClick`. Its rectangle catches the pointer even without an
+// image; a button that is not `interactable` still covers what lies below it.
+class Button : public Behaviour {
+public:
+    EventList onClick;
+    bool interactable = true;
+
+    // Calls `onClick` if the button is interactable, enabled and on an active object.
+    void Click();
+    bool clickable() const { return interactable && isActiveAndEnabled(); }
+};
+
+}  // namespace hw

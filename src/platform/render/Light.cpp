@@ -1,0 +1,16 @@
+#include "platform/render/Light.h"
+
+#include "platform/core/TypeRegistry.h"
+
+namespace hw {
+
+HW_REGISTER_COMPONENT(Light) {
+    t.Field("kind", &Light::kind);
+    t.Field("color", &Light::color);
+    t.Field("intensity", &Light::intensity);
+    t.Field("range", &Light::range);
+    t.Field("spotAngle", &Light::spotAngle);
+    t.Field("baked", &Light::baked);
+}
+
+}  // namespace hw

@@ -1,0 +1,34 @@
+#pragma once
+#include <utility>
+
+#include "platform/core/Behaviour.h"
+#include "platform/math/Color.h"
+
+namespace hw {
+
+enum class LightKind { Point, Spot, Directional };
+
+template <class E>
+struct EnumNames;
+template <>
+struct EnumNames<LightKind> {
+    static constexpr std::pair<LightKind, const char*> values[] = {
+        {LightKind::Point, "point"},
+        {LightKind::Spot, "spot"},
+        {LightKind::Directional, "directional"}};
+};
+
+// A light at its object's position; spot and directional lights shine along its forward
+// (+z) axis. Switching it off is `enabled`.
+class Light : public Behaviour {
+public:
+    LightKind kind = LightKind::Point;
+    Color color = Color::white();
+    float intensity = 1.0f;
+    float range = 10.0f;      // metres, point and spot
+    float spotAngle = 30.0f;  // full cone angle, degrees
+    // Baked into the level's light maps: changing it at run time shows no effect there.
+    bool baked = false;
+};
+
+}  // namespace hw

@@ -1,0 +1,101 @@
+#include "platform/render/RenderModule.h"
+
+#include <algorithm>
+
+#include "platform/core/FieldCodec.h"
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GlobalIllumination.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/render/PostProcessing.h"
+#include "platform/render/ReflectionProbe.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextMesh3D.h"
+
+namespace hw {
+
+namespace {
+template <class T>
+bool Take(Component* c, std::vector<T*>& list) {
+    T* t = dynamic_cast<T*>(c);
+    if (!t) return false;
+    if (t->enabled()) list.push_back(t);
+    return true;
+}
+
+// A malformed value leaves the default in place.
+void ReadColor(const Json& j, Color& out) {
+    std::string error;
+    Color c;
+    if (FieldCodec<Color>::Read(j, c, ResolveContext{}, error)) out = c;
+}
+}  // namespace
+
+RenderModule::RenderModule(World& world) : WorldModule(world) {}
+RenderModule::~RenderModule() = default;
+
+void RenderModule::RenderStep() {
+    if (!backend_) return;  // nothing draws: keep headless frames free of the walk
+    Collect();
+    backend_->Draw(*this);
+}
+
+void RenderModule::Collect() {
+    cameras_.clear();
+    lights_.clear();
+    meshes_.clear();
+    sprites_.clear();
+    texts_.clear();
+    particles_.clear();
+    probes_.clear();
+    world().ForEachObject(
+        [&](GameObject& go) {
+            for (const auto& owned : go.components()) {
+                Component* c = owned.get();
+                Take(c, cameras_) || Take(c, lights_) || Take(c, meshes_) || Take(c, sprites_) ||
+                    Take(c, texts_) || Take(c, particles_) || Take(c, probes_);
+            }
+        },
+        false);
+    std::stable_sort(cameras_.begin(), cameras_.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(sprites_.begin(), sprites_.end(),
+                     [](const SpriteRenderer* a, const SpriteRenderer* b) {
+                         return a->sortingOrder < b->sortingOrder;
+                     });
+    post_ = nullptr;
+    if (Camera* main = Camera::main())
+        for (PostProcessing* p : main->gameObject().GetComponents<PostProcessing>())
+            if (p->enabled()) post_ = p;
+    canvases_ = world().Module<CanvasSystem>().Collect();
+}
+
+RenderSettings RenderModule::settings() const {
+    RenderSettings s;
+    const Json& j = world().activeScene().settings();
+    if (j.contains("ambient")) ReadColor(j["ambient"], s.ambient);
+    if (j.contains("fog") && j["fog"].is_object()) {
+        const Json& fog = j["fog"];
+        if (fog.contains("color")) ReadColor(fog["color"], s.fogColor);
+        if (fog.contains("density") && fog["density"].is_number())
+            s.fogDensity = fog["density"].get<float>();
+    }
+    return s;
+}
+
+void RenderModule::SetBackend(std::unique_ptr<RenderBackend> backend) {
+    backend_ = std::move(backend);
+}
+
+void GlobalIllumination::SetEmissive(Renderer& renderer, Color color) {
+    renderer.giEmissive_ = color;
+    ++renderer.world().Module<RenderModule>().emissiveChanges_;
+}
+
+void GlobalIllumination::UpdateEnvironment() {
+    if (World* w = World::Current()) ++w->Module<RenderModule>().environmentUpdates_;
+}
+
+}  // namespace hw

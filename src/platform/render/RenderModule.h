@@ -1,0 +1,87 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "platform/core/WorldModule.h"
+#include "platform/math/Color.h"
+#include "platform/render/CanvasSystem.h"
+
+namespace hw {
+
+class Camera;
+class Light;
+class MeshRenderer;
+class ParticleEffect;
+class PostProcessing;
+class ReflectionProbe;
+class SpriteRenderer;
+class TextMesh3D;
+class RenderModule;
+
+// The scene's lighting settings ("settings" block of the scene file).
+struct RenderSettings {
+    Color ambient{0.2f, 0.2f, 0.2f, 1};
+    Color fogColor{0, 0, 0, 1};
+    float fogDensity = 0;  // 0: no fog
+};
+
+// Draws a frame from the model (the GL back end); headless runs have none.
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+    virtual void Draw(RenderModule& frame) = 0;
+};
+
+// What there is to draw this frame, for the back end: everything enabled on an active
+// object, in hierarchy order unless said otherwise. The lists are gathered by Collect()
+// (RenderStep does it before drawing) and point at components that live at least until
+// the end of the frame.
+class RenderModule : public WorldModule {
+public:
+    explicit RenderModule(World& world);
+    ~RenderModule() override;
+
+    int order() const override { return 100; }  // after the modules that move things
+    void RenderStep() override;
+    void Collect();
+
+    // By depth, lowest (drawn first) first.
+    const std::vector<Camera*>& cameras() const { return cameras_; }
+    const std::vector<Light*>& lights() const { return lights_; }
+    const std::vector<MeshRenderer*>& meshRenderers() const { return meshes_; }
+    // By sorting order, lowest first; the back end sorts equal orders by distance.
+    const std::vector<SpriteRenderer*>& spriteRenderers() const { return sprites_; }
+    const std::vector<TextMesh3D*>& textMeshes() const { return texts_; }
+    // Playing or not; the back end draws the playing ones.
+    const std::vector<ParticleEffect*>& particleEffects() const { return particles_; }
+    const std::vector<ReflectionProbe*>& reflectionProbes() const { return probes_; }
+    // The enabled post-processing on the main camera, or null.
+    PostProcessing* postProcessing() const { return post_; }
+    const std::vector<CanvasDraw>& canvases() const { return canvases_; }
+    RenderSettings settings() const;
+
+    void SetBackend(std::unique_ptr<RenderBackend> backend);
+    RenderBackend* backend() const { return backend_.get(); }
+
+    // Global-illumination requests so far (GlobalIllumination).
+    int emissiveChanges() const { return emissiveChanges_; }
+    int environmentUpdates() const { return environmentUpdates_; }
+
+private:
+    friend struct GlobalIllumination;
+
+    std::vector<Camera*> cameras_;
+    std::vector<Light*> lights_;
+    std::vector<MeshRenderer*> meshes_;
+    std::vector<SpriteRenderer*> sprites_;
+    std::vector<TextMesh3D*> texts_;
+    std::vector<ParticleEffect*> particles_;
+    std::vector<ReflectionProbe*> probes_;
+    PostProcessing* post_ = nullptr;
+    std::vector<CanvasDraw> canvases_;
+    std::unique_ptr<RenderBackend> backend_;
+    int emissiveChanges_ = 0;
+    int environmentUpdates_ = 0;
+};
+
+}  // namespace hw

@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include "Probe.h"
+
+namespace hw {
+namespace {
+
+// Created by another module's hook; sorts before it.
+class Late : public WorldModule {
+public:
+    using WorldModule::WorldModule;
+    int order() const override { return -10; }
+};
+
+class Counting : public WorldModule {
+public:
+    using WorldModule::WorldModule;
+    int renders = 0;
+    void RenderStep() override {
+        ++renders;
+        world().Module<Late>();
+    }
+};
+
+TEST(ModuleHooks, AModuleCreatedInsideAHookDoesNotRepeatTheOthers) {
+    World world(test::TestOptions());
+    Counting& c = world.Module<Counting>();
+    world.Step();
+    EXPECT_EQ(c.renders, 1);
+    world.Step();
+    EXPECT_EQ(c.renders, 2);
+}
+
+}  // namespace
+}  // namespace hw
