@@ -5,6 +5,7 @@
 
 #include "RenderTestSupport.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/input/InputSystem.h"
 #include "platform/render/Button.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/CanvasSystem.h"
@@ -252,6 +253,44 @@ TEST(ButtonHit, ElementsAreHandedOverInDrawOrder) {
     }
     EXPECT_EQ(order,
               (std::vector<std::string>{"[InWorld]", "[High]", "H", "[Low]", "A", "A1", "B"}));
+}
+
+TEST(ButtonHit, ThePrimaryPointerOfTheInputLayerClicksButtons) {
+    UiScene f;
+    Button& a = f.MakeButton("A", f.low, {0, 0});
+    auto& counter = a.gameObject().AddComponent<ClickCounter>();
+    a.onClick.Add(".", "ClickCounter.Count");
+    a.onClick.SetContext(&a.gameObject());
+    InputFeed& feed = f.world.Module<InputSystem>().feed();
+
+    feed.PointerMove({50, 50});
+    feed.PointerButton(0, true);
+    f.world.Step();
+    EXPECT_EQ(f.ui.pressed(), &a);
+    EXPECT_EQ(counter.clicks, 0);
+    feed.PointerButton(0, false);
+    f.world.Step();
+    EXPECT_EQ(counter.clicks, 1);
+
+    // A tap within one frame; then a finger, which drives the primary pointer too.
+    feed.PointerButton(0, true);
+    feed.PointerButton(0, false);
+    f.world.Step();
+    EXPECT_EQ(counter.clicks, 2);
+    feed.TouchDown(3, {20, 20});
+    f.world.Step();
+    feed.TouchUp(3);
+    f.world.Step();
+    EXPECT_EQ(counter.clicks, 3);
+
+    // Dragged off before the release: no click.
+    feed.PointerMove({50, 50});
+    feed.PointerButton(0, true);
+    f.world.Step();
+    feed.PointerMove({700, 400});
+    feed.PointerButton(0, false);
+    f.world.Step();
+    EXPECT_EQ(counter.clicks, 3);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/render/Button.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/Image.h"
@@ -81,6 +82,17 @@ float ScaleOf(const Canvas* canvas) {
 }
 
 }  // namespace
+
+HW_EAGER_MODULE(CanvasSystem);
+
+void CanvasSystem::BeginFrame() {
+    const bool down = Input::GetMouseButtonDown(0), up = Input::GetMouseButtonUp(0);
+    if (!down && !up) return;
+    const Vector3 p = Input::mousePosition();
+    // A tap that begins and ends between two frames gives both edges: press, then release.
+    if (down) PointerDown({p.x, p.y});
+    if (up) PointerUp({p.x, p.y});
+}
 
 std::vector<CanvasDraw> CanvasSystem::Collect() const {
     std::vector<CanvasDraw> inWorld, overlay;

@@ -35,10 +35,13 @@ struct CanvasDraw {
 
 // Lays out the screen canvases, hands them to the back end in draw order, and turns the
 // primary pointer's presses into button clicks. Screen points are pixels with the origin
-// at the lower left of the screen.
+// at the lower left of the screen. Every World has one; at the start of each frame it
+// takes the primary pointer's edges from the input snapshot.
 class CanvasSystem : public WorldModule {
 public:
     explicit CanvasSystem(World& world) : WorldModule(world) {}
+    int order() const override { return 0; }  // after the input module's snapshot
+    void BeginFrame() override;
 
     // World canvases in hierarchy order, then overlay canvases from the lowest sorting
     // order up (equal orders in hierarchy order), so the last one is drawn on top.
