@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/anim/AnimationClip.h"
+#include "platform/anim/AnimatorController.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/World.h"
@@ -39,9 +41,21 @@ std::vector<std::string> Validator::CheckAll(const std::string& assetsDir) {
         World world(options);
         std::string error;
         auto prefab = world.assets().Get<Prefab>(world, file.stem().string(), error);
-        GameObject* root = prefab ? SceneLoader::InstantiatePrefab(world, *prefab, nullptr, error)
-                                  : nullptr;
+        GameObject* root =
+            prefab ? SceneLoader::InstantiatePrefab(world, *prefab, nullptr, error) : nullptr;
         if (!root) errors.push_back(error);
+    }
+    // Controllers and motions that no scene names yet are checked too.
+    World world(options);
+    for (const auto& file : JsonFiles(std::filesystem::path(assetsDir) / "animators")) {
+        std::string error;
+        if (!world.assets().Get<AnimatorController>(world, file.stem().string(), error))
+            errors.push_back(error);
+    }
+    for (const auto& file : JsonFiles(std::filesystem::path(assetsDir) / "motions")) {
+        std::string error;
+        if (!world.assets().Get<AnimationClip>(world, file.stem().string(), error))
+            errors.push_back(error);
     }
     return errors;
 }

@@ -4,8 +4,8 @@
 
 namespace hw {
 
-// Loads every scene and prefab under the assets folder without waking anything and
-// collects the load errors.
+// Loads every scene and prefab under the assets folder without waking anything, and every
+// animation controller and motion, and collects the load errors.
 class Validator {
 public:
     static std::vector<std::string> CheckAll(const std::string& assetsDir);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
+#include "app/Validator.h"
 #include "core/Probe.h"
 #include "platform/anim/AnimationPlayer.h"
 #include "platform/anim/Animator.h"
@@ -154,6 +156,20 @@ TEST(AnimAssets, AnimatorAndPlayerFieldsReadFromASceneAndBack) {
     scene["objects"][0]["components"][0]["controller"] = "anim:no_such_controller";
     std::string err = world.LoadSceneNow(test::WriteTempFile("anim-bad.json", scene.dump()));
     EXPECT_NE(err.find("Animator.controller"), std::string::npos) << err;
+}
+
+TEST(AnimAssets, TheValidatorChecksControllersAndMotionsNoSceneUses) {
+    auto assets = std::filesystem::temp_directory_path() / "hw-anim-validate";
+    std::filesystem::remove_all(assets);
+    std::filesystem::create_directories(assets / "animators");
+    std::filesystem::create_directories(assets / "motions");
+    std::ofstream(assets / "animators" / "fine.json") << R"({ "states": [ { "name": "a" } ] })";
+    std::ofstream(assets / "animators" / "typo.json") << R"({ "states": [ { "nmae": "a" } ] })";
+    std::ofstream(assets / "motions" / "cut.json") << R"({ "tracks": [ { "path": "A", )";
+    const std::vector<std::string> errors = Validator::CheckAll(assets.string());
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("typo.json"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("cut.json"), std::string::npos) << errors[1];
 }
 
 }  // namespace
