@@ -205,6 +205,20 @@ TEST_F(AnimatorTest, StatesPoseTheirPartsAndBlendThemWhileFading) {
     EXPECT_NEAR(lid.localPosition().y, 1.5f, 1e-5);  // a quarter of the way
 }
 
+TEST_F(AnimatorTest, ANewControllerStartsOverInItsDefaultStateWithItsFlagsClear) {
+    animator.Play("walk");
+    animator.CrossFade("lunge", 1);
+    world.Step();
+    animator.controller = Controller(world, R"({ "parameters": { "moving": "bool" },
+        "default": "b", "states": [ { "name": "a" }, { "name": "b" } ] })");
+    EXPECT_EQ(animator.currentState(), "b");
+    EXPECT_FALSE(animator.IsInTransition());
+    EXPECT_FALSE(animator.GetBool("moving"));
+    EXPECT_EQ(animator.stateTime(), 0);
+    world.Step(0.1);
+    EXPECT_NEAR(animator.stateTime(), 0.1f, 1e-6);
+}
+
 TEST_F(AnimatorTest, ADisabledAnimatorAndAFrozenFrameDoNothing) {
     animator.applyRootMotion = true;
     animator.Play("walk");

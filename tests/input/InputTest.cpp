@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "app/Script.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
@@ -185,6 +186,38 @@ TEST_F(InputTest, TouchesGoThroughTheirPhasesAndTheFirstDrivesThePointer) {
     world.Step();
     ASSERT_EQ(Input::touchCount(), 1);
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+}
+
+// Game components keep key codes in fields that scene files write by name.
+class KeyHolder : public Behaviour {
+public:
+    KeyCode fire = KeyCode::None;
+    std::vector<KeyCode> directions;
+};
+HW_REGISTER_COMPONENT(KeyHolder) {
+    t.Field("fire", &KeyHolder::fire);
+    t.Field("directions", &KeyHolder::directions);
+}
+
+TEST_F(InputTest, KeyCodeFieldsReadAndWriteByName) {
+    auto dir = std::filesystem::path(Options().assetsDir);
+    std::ofstream(dir / "keys.json") << R"({ "scene": "Keys", "objects": [ { "name": "Pad",
+        "components": [ { "type": "KeyHolder", "fire": "JoystickButton3",
+                          "directions": ["UpArrow", "W", "Mouse1"] } ] } ] })";
+    ASSERT_EQ(world.LoadSceneNow((dir / "keys.json").string()), "");
+    auto* holder = world.Find("Pad")->GetComponent<KeyHolder>();
+    EXPECT_EQ(holder->fire, KeyCode::JoystickButton3);
+    EXPECT_EQ(holder->directions,
+              (std::vector<KeyCode>{KeyCode::UpArrow, KeyCode::W, KeyCode::Mouse1}));
+    const TypeInfo* type = TypeRegistry::Instance().Find("KeyHolder");
+    EXPECT_EQ(type->FindField("fire")->write(*holder), "JoystickButton3");
+    EXPECT_EQ(KeyCodes::FromName("joystickbutton3"), KeyCode::JoystickButton3);
+    EXPECT_EQ(KeyCodes::FromName("Nope"), std::nullopt);
+
+    std::ofstream(dir / "badkeys.json") << R"({ "scene": "Keys", "objects": [ { "name": "Pad",
+        "components": [ { "type": "KeyHolder", "fire": "Trigger" } ] } ] })";
+    EXPECT_NE(world.LoadSceneNow((dir / "badkeys.json").string()).find("KeyHolder.fire"),
+              std::string::npos);
 }
 
 // Runs a script the way the headless runner does: due lines at the start of each frame.

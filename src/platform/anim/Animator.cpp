@@ -47,24 +47,29 @@ const AnimatorController::State* Animator::StateAt(int i) const {
     return bound_ && i >= 0 ? &bound_->states()[static_cast<size_t>(i)] : nullptr;
 }
 
+// A controller set since the animator last ran reads as it will start: its default state.
 const std::string& Animator::currentState() const {
-    const_cast<Animator*>(this)->Bind();
+    if (controller != bound_) {
+        return controller
+                   ? controller->states()[static_cast<size_t>(controller->defaultState())].name
+                   : kNone;
+    }
     auto* s = StateAt(current_);
     return s ? s->name : kNone;
 }
 
 const std::string& Animator::nextState() const {
-    auto* s = StateAt(next_);
+    auto* s = controller == bound_ ? StateAt(next_) : nullptr;
     return s ? s->name : kNone;
 }
 
 float Animator::normalizedTime() const {
-    auto* s = StateAt(current_);
+    auto* s = controller == bound_ ? StateAt(current_) : nullptr;
     return s ? time_ / s->length : 0.0f;
 }
 
 float Animator::transitionProgress() const {
-    if (next_ < 0) return 0;
+    if (next_ < 0 || controller != bound_) return 0;
     return fadeDuration_ > 0 ? Mathf::Clamp01(fadeElapsed_ / fadeDuration_) : 1.0f;
 }
 
@@ -121,8 +126,8 @@ void Animator::StartFade(int state, float seconds) {
 
 int Animator::ParameterIndex(const std::string& parameter, ParameterType type,
                              const char* use) const {
-    int p = bound_ ? bound_->FindParameter(parameter) : -1;
-    if (p >= 0 && bound_->parameters()[static_cast<size_t>(p)].type == type) return p;
+    int p = controller ? controller->FindParameter(parameter) : -1;
+    if (p >= 0 && controller->parameters()[static_cast<size_t>(p)].type == type) return p;
     Log::Diag("Animator on " + gameObject().path() + ": " + use + "(\"" + parameter +
               "\"): the controller has no such " +
               (type == ParameterType::Bool ? "bool" : "trigger"));
@@ -136,9 +141,8 @@ void Animator::SetBool(const std::string& parameter, bool value) {
 }
 
 bool Animator::GetBool(const std::string& parameter) const {
-    const_cast<Animator*>(this)->Bind();
     int p = ParameterIndex(parameter, ParameterType::Bool, "GetBool");
-    return p >= 0 && values_[static_cast<size_t>(p)];
+    return p >= 0 && controller == bound_ && values_[static_cast<size_t>(p)];
 }
 
 void Animator::SetTrigger(const std::string& parameter) {

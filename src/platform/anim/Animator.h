@@ -38,11 +38,12 @@ public:
     // Empty without a controller.
     const std::string& currentState() const;
     bool IsInState(const std::string& state) const { return currentState() == state; }
-    bool IsInTransition() const { return next_ >= 0; }
-    const std::string& nextState() const;      // the state being faded to, else empty
-    float stateTime() const { return time_; }  // seconds of the current state's own time
-    float normalizedTime() const;              // stateTime / length; counts on past 1
-    float transitionProgress() const;          // 0..1 while in transition
+    bool IsInTransition() const { return next_ >= 0 && controller == bound_; }
+    const std::string& nextState() const;  // the state being faded to, else empty
+    // Seconds of the current state's own time.
+    float stateTime() const { return controller == bound_ ? time_ : 0.0f; }
+    float normalizedTime() const;      // stateTime / length; counts on past 1
+    float transitionProgress() const;  // 0..1 while in transition
 
     // This frame's root motion (world space): set before OnAnimatorMove is called.
     Vector3 deltaPosition() const { return deltaPosition_; }
