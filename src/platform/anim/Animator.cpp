@@ -73,37 +73,29 @@ float Animator::transitionProgress() const {
     return fadeDuration_ > 0 ? Mathf::Clamp01(fadeElapsed_ / fadeDuration_) : 1.0f;
 }
 
-void Animator::Play(const std::string& state) {
+int Animator::StateIndex(const std::string& state, const char* use) {
     if (!Bind()) {
-        Log::Diag("Animator on " + gameObject().path() + ": Play(\"" + state +
+        Log::Diag("Animator on " + gameObject().path() + ": " + use + "(\"" + state +
                   "\") without a controller");
-        return;
+        return -1;
     }
     int s = bound_->FindState(state);
-    if (s < 0) {
+    if (s < 0)
         Log::Diag("Animator on " + gameObject().path() + ": controller \"" + bound_->name() +
                   "\" has no state \"" + state + "\"");
-        return;
-    }
-    if (s == current_ && next_ < 0) return;
+    return s;
+}
+
+void Animator::Play(const std::string& state) {
+    int s = StateIndex(state, "Play");
+    if (s < 0 || (s == current_ && next_ < 0)) return;
     current_ = s;
     time_ = 0;
     next_ = -1;
 }
 
 void Animator::CrossFade(const std::string& state, float seconds) {
-    if (!Bind()) {
-        Log::Diag("Animator on " + gameObject().path() + ": CrossFade(\"" + state +
-                  "\") without a controller");
-        return;
-    }
-    int s = bound_->FindState(state);
-    if (s < 0) {
-        Log::Diag("Animator on " + gameObject().path() + ": controller \"" + bound_->name() +
-                  "\" has no state \"" + state + "\"");
-        return;
-    }
-    StartFade(s, seconds);
+    if (int s = StateIndex(state, "CrossFade"); s >= 0) StartFade(s, seconds);
 }
 
 void Animator::StartFade(int state, float seconds) {

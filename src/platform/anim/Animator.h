@@ -58,6 +58,8 @@ public:
 private:
     const AnimatorController::State* StateAt(int i) const;
     bool Bind();
+    // The state's index, or -1 with a diagnostic naming `use`.
+    int StateIndex(const std::string& state, const char* use);
     int ParameterIndex(const std::string& parameter, AnimatorController::ParameterType type,
                        const char* use) const;
     void TakeTransitions();
