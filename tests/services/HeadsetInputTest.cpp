@@ -122,6 +122,43 @@ TEST_F(HeadsetScript, PressWithoutTouchCountsAsTouched) {
     EXPECT_TRUE(r.back().touched);
 }
 
+// On the desktop the keys, mouse and gamepad stand in for the controller.
+TEST_F(HeadsetScript, DesktopInputDrivesTheController) {
+    auto r =
+        Run("at 0.1 key Mouse0 down\n"
+            "at 0.2 key Mouse0 up\n"
+            "at 0.3 axis Horizontal -1\n"
+            "at 0.4 key Space down\n"
+            "at 0.5 key Space up\n"
+            "at 0.5 axis Horizontal 0\n"
+            "at 0.6 key Escape down\n"
+            "at 0.6 headset back down   # both hold it: one went-down\n"
+            "at 0.7 key Escape up\n"
+            "at 0.8 headset back up\n"
+            "at 0.9 key JoystickButton8 down\n",
+            60);
+    const size_t click = FrameAt(r, 0.1), unclick = FrameAt(r, 0.2), left = FrameAt(r, 0.3),
+                 press = FrameAt(r, 0.4), lift = FrameAt(r, 0.5), back = FrameAt(r, 0.6),
+                 keyUp = FrameAt(r, 0.7), backUp = FrameAt(r, 0.8), stick = FrameAt(r, 0.9);
+    EXPECT_TRUE(r[click].triggerDown && r[click].trigger);
+    EXPECT_TRUE(r[unclick].triggerUp && !r[unclick].trigger);
+    EXPECT_FALSE(r[left - 1].touched);
+    EXPECT_TRUE(r[left].touched);
+    EXPECT_FLOAT_EQ(r[left].position.x, -1.0f) << "a click here turns left";
+    EXPECT_TRUE(r[press].padDown && r[press].touched);
+    EXPECT_FLOAT_EQ(r[press].position.x, -1.0f);
+    EXPECT_TRUE(r[lift].padUp);
+    EXPECT_FALSE(r[lift].touched);
+    int backDowns = 0;
+    for (const Reading& x : r) backDowns += x.backDown;
+    EXPECT_EQ(backDowns, 1);
+    EXPECT_TRUE(r[back].backDown);
+    EXPECT_TRUE(r[keyUp].back && !r[keyUp].backUp) << "the script still holds it";
+    EXPECT_TRUE(r[backUp].backUp);
+    EXPECT_TRUE(r[stick].padDown);
+    EXPECT_FLOAT_EQ(r[stick].position.x, 0.0f);
+}
+
 TEST(HeadsetCommands, BadArgumentsFailTheScript) {
     const char* lines[] = {
         "at 0 headset touch 0.5",

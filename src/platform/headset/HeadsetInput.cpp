@@ -8,6 +8,7 @@
 
 #include "platform/core/ScriptCommands.h"
 #include "platform/core/World.h"
+#include "platform/input/InputSystem.h"
 #include "platform/math/Mathf.h"
 
 namespace hw {
@@ -76,15 +77,14 @@ HeadsetInput& HeadsetInput::Current() {
 void HeadsetInput::SetButton(HeadsetButton button, bool down) {
     Button& b = At(button);
     if (down && !b.raw) b.pressedSinceRefresh = true;
-    if (!down && b.raw) b.releasedSinceRefresh = true;
     b.raw = down;
 }
 
 void HeadsetInput::SetTouch(bool touched, Vector2 position) {
     rawTouched_ = touched;
-    if (touched)
-        rawPosition_ = {Mathf::Clamp(position.x, -1.0f, 1.0f),
-                        Mathf::Clamp(position.y, -1.0f, 1.0f)};
+    rawPosition_ = touched ? Vector2{Mathf::Clamp(position.x, -1.0f, 1.0f),
+                                     Mathf::Clamp(position.y, -1.0f, 1.0f)}
+                           : Vector2{};
 }
 
 void HeadsetInput::SetConnected(bool left, bool right) {
@@ -98,22 +98,48 @@ void HeadsetInput::ReleaseAll() {
         SetButton(static_cast<HeadsetButton>(i), false);
 }
 
+HeadsetInput::Desktop HeadsetInput::ReadDesktop() const {
+    Desktop d;
+    const InputSystem* input = world().FindModule<InputSystem>();
+    if (!input) return d;
+    const InputSnapshot& snap = input->snapshot();
+    static const std::vector<KeyCode> kKeys[] = {
+        {KeyCode::Mouse0, KeyCode::JoystickButton0},
+        {KeyCode::Space, KeyCode::Mouse1, KeyCode::JoystickButton8},
+        {KeyCode::Escape, KeyCode::JoystickButton6}};
+    for (size_t i = 0; i < d.held.size(); ++i) {
+        for (KeyCode k : kKeys[i]) {
+            d.held[i] = d.held[i] || snap.Held(k);
+            d.wentDown[i] = d.wentDown[i] || snap.WentDown(k);
+        }
+    }
+    if (input->HasAxis("Horizontal") && input->HasAxis("Vertical")) {
+        d.position = {Mathf::Clamp(input->Axis("Horizontal", true), -1.0f, 1.0f),
+                      Mathf::Clamp(input->Axis("Vertical", true), -1.0f, 1.0f)};
+        d.touched = d.position.x != 0.0f || d.position.y != 0.0f;
+    }
+    return d;
+}
+
 void HeadsetInput::Refresh() {
     const long frame = world().frameCount();
     if (frame == refreshedFrame_) return;
     refreshedFrame_ = frame;
-    for (Button& b : buttons_) {
-        // A press and release between two refreshes still shows as one went-down and
-        // one went-up.
-        b.down = b.pressedSinceRefresh;
-        b.up = b.releasedSinceRefresh;
-        b.held = b.raw;
-        b.pressedSinceRefresh = b.releasedSinceRefresh = false;
+    const Desktop desk = ReadDesktop();
+    for (size_t i = 0; i < buttons_.size(); ++i) {
+        Button& b = buttons_[i];
+        const bool wasHeld = b.held;
+        b.held = b.raw || desk.held[i];
+        // A press let go again before this refresh still shows as one went-down and one
+        // went-up.
+        b.down = !wasHeld && (b.held || b.pressedSinceRefresh || desk.wentDown[i]);
+        b.up = (wasHeld || b.down) && !b.held;
+        b.pressedSinceRefresh = false;
     }
     // A pad cannot be clicked without a finger on it.
     const Button& pad = At(HeadsetButton::PrimaryTouchpad);
-    touched_ = rawTouched_ || pad.held || pad.down;
-    position_ = rawPosition_;
+    touched_ = rawTouched_ || desk.touched || pad.held || pad.down;
+    position_ = rawTouched_ || !desk.touched ? rawPosition_ : desk.position;
 }
 
 bool HeadsetInput::Get(HeadsetButton button) const {

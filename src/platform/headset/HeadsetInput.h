@@ -12,10 +12,16 @@ enum class HeadsetController { None, LTrackedRemote, RTrackedRemote };
 // The headset controller's input: trigger, touchpad (touch, press, position −1..1) and the
 // Back button of the active controller, and which controllers are connected.
 //
-// Raw state comes from the script commands "headset ..." (and the desktop's key mapping);
+// Raw state comes from the script commands "headset ..." and from the desktop's input:
+//   trigger   left mouse button, gamepad A (JoystickButton0)
+//   touchpad  touched while the "Horizontal" / "Vertical" axes (arrows, WASD, left stick)
+//             are off centre, at their raw values; pressed with Space, the right mouse
+//             button or the left stick's click (JoystickButton8)
+//   Back      Escape, gamepad Back (JoystickButton6)
 // Refresh() turns it into the frame's readings with went-down / went-up edges. The module
-// refreshes at the start of every frame, so a later Refresh() in the same frame (the
-// locomotion asks for one) changes nothing and no edge is lost or repeated.
+// refreshes at the start of every frame, after the input snapshot, so a later Refresh() in
+// the same frame (the locomotion asks for one) changes nothing and no edge is lost or
+// repeated.
 class HeadsetInput : public WorldModule {
 public:
     explicit HeadsetInput(World& world);
@@ -47,11 +53,17 @@ private:
     struct Button {
         bool raw = false;
         bool pressedSinceRefresh = false;
-        bool releasedSinceRefresh = false;
         bool held = false;
         bool down = false;
         bool up = false;
     };
+    struct Desktop {
+        std::array<bool, 3> held{};
+        std::array<bool, 3> wentDown{};
+        bool touched = false;
+        Vector2 position;
+    };
+    Desktop ReadDesktop() const;
     Button& At(HeadsetButton b) { return buttons_[static_cast<int>(b)]; }
     const Button& At(HeadsetButton b) const { return buttons_[static_cast<int>(b)]; }
     bool Live() const { return activeController() != HeadsetController::None; }
