@@ -15,7 +15,7 @@ class Ads : public testing::Test {
 protected:
     Ads() : world_(test::Options(dir_.path())), ads_(world_.Module<AdsSdk>()) {
         ads_.SetConsentStore(
-            std::make_unique<StorageConsentStore>(dir_.path() / "ads", test::FastStorage()));
+            std::make_unique<StorageConsentStore>(dir_.path() / "ads", test::FastOptions()));
     }
     void StepFor(double seconds) {
         const double end = world_.time().unscaledTime() + seconds;
@@ -140,7 +140,7 @@ TEST(AdsConsent, PersistsInTheSaveStorageAcrossRuns) {
 TEST(AdsConsent, SharesTheGamesStorageUnderAKeyOfItsOwn) {
     test::TempFolder dir;
     SaveStorage storage;
-    ASSERT_TRUE(storage.Open(dir.path(), test::FastStorage()));
+    ASSERT_TRUE(storage.Open(dir.path(), test::FastOptions()));
     World world(test::Options(dir.path()));
     AdsSdk& ads = world.Module<AdsSdk>();
     ads.SetConsentStore(std::make_unique<StorageConsentStore>(storage));

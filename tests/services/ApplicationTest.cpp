@@ -115,16 +115,21 @@ private:
     fs::path script_, record_;
 };
 
-TEST(OpenURL, HandsTheAddressOverAsOneArgumentWithoutAShell) {
+// A World whose opener is the fake one.
+struct OpenerWorld {
     test::TempFolder dir;
-    FakeOpener opener(dir.path());
-    const fs::path marker = dir.path() / "pwned";
+    FakeOpener opener{dir.path()};
+    World world{test::Options(dir.path())};
+    OpenerWorld() { world.app().urlOpener = opener.script().string(); }
+};
+
+TEST(OpenURL, HandsTheAddressOverAsOneArgumentWithoutAShell) {
+    OpenerWorld run;
+    const fs::path marker = run.dir.path() / "pwned";
     const std::string url = "https://example.com/a;touch${IFS}" + marker.string() +
                             "?q=$(touch${IFS}" + marker.string() + ")&r=`id`|x'\"";
-    World world(test::Options(dir.path()));
-    world.app().urlOpener = opener.script().string();
     EXPECT_TRUE(Application::OpenURL(url));
-    auto args = opener.Arguments();
+    auto args = run.opener.Arguments();
     ASSERT_TRUE(args.has_value());
     EXPECT_EQ(*args, (std::vector<std::string>{"1", url}));
     EXPECT_FALSE(fs::exists(marker));
@@ -146,22 +151,16 @@ TEST(OpenURL, OnlyWebAddressesReachTheOpener) {
     };
     for (const char* url : refused) {
         SCOPED_TRACE(url);
-        test::TempFolder dir;
-        FakeOpener opener(dir.path());
-        World world(test::Options(dir.path()));
-        world.app().urlOpener = opener.script().string();
+        OpenerWorld run;
         EXPECT_FALSE(Application::OpenURL(url));
-        EXPECT_TRUE(world.log().ContainsDiag("only http and https"));
-        EXPECT_FALSE(opener.Started());
+        EXPECT_TRUE(run.world.log().ContainsDiag("only http and https"));
+        EXPECT_FALSE(run.opener.Started());
     }
     for (const char* url : {"http://example.com", "HTTPS://Example.com/Page?x=1#top"}) {
         SCOPED_TRACE(url);
-        test::TempFolder dir;
-        FakeOpener opener(dir.path());
-        World world(test::Options(dir.path()));
-        world.app().urlOpener = opener.script().string();
+        OpenerWorld run;
         EXPECT_TRUE(Application::OpenURL(url));
-        auto args = opener.Arguments();
+        auto args = run.opener.Arguments();
         ASSERT_TRUE(args.has_value());
         EXPECT_EQ(args->back(), url);
     }

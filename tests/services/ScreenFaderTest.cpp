@@ -55,10 +55,15 @@ INSTANTIATE_TEST_SUITE_P(EyeSpeeds, FaderTimes, testing::Values(1.0f, 0.1f, 0.05
                              return std::to_string(static_cast<int>(p.param * 1000)) + "ms";
                          });
 
-TEST(ScreenFader, ClosedViewIsTheFadeColourNearBlack) {
-    test::TempFolder dir;
-    World world(test::Options(dir.path()));
-    auto& fader = world.CreateGameObject("Eyes").AddComponent<ScreenFader>();
+// One fader on an object of its own.
+class Eyes : public testing::Test {
+protected:
+    test::TempFolder dir_;
+    World world{test::Options(dir_.path())};
+    ScreenFader& fader = world.CreateGameObject("Eyes").AddComponent<ScreenFader>();
+};
+
+TEST_F(Eyes, ClosedViewIsTheFadeColourNearBlack) {
     fader.fadeTime = 0.1f;
     fader.FadeOut();
     world.Steps(10);
@@ -67,10 +72,7 @@ TEST(ScreenFader, ClosedViewIsTheFadeColourNearBlack) {
     EXPECT_FLOAT_EQ(c.a, 1.0f);
 }
 
-TEST(ScreenFader, ReversedFadeStartsWhereTheViewIs) {
-    test::TempFolder dir;
-    World world(test::Options(dir.path()));
-    auto& fader = world.CreateGameObject("Eyes").AddComponent<ScreenFader>();
+TEST_F(Eyes, ReversedFadeStartsWhereTheViewIs) {
     fader.fadeTime = 1.0f;
     fader.FadeOut();
     world.Steps(30);
@@ -84,10 +86,7 @@ TEST(ScreenFader, ReversedFadeStartsWhereTheViewIs) {
     EXPECT_TRUE(fader.isOpen());
 }
 
-TEST(ScreenFader, RunsOnGameTime) {
-    test::TempFolder dir;
-    World world(test::Options(dir.path()));
-    auto& fader = world.CreateGameObject("Eyes").AddComponent<ScreenFader>();
+TEST_F(Eyes, RunsOnGameTime) {
     fader.fadeTime = 0.5f;
     world.time().SetTimeScale(0.5f);
     fader.FadeOut();

@@ -124,7 +124,10 @@ bool Application::CreateOwnerOnlyFolder(const std::string& path) {
     if (folder.has_parent_path()) fs::create_directories(folder.parent_path(), ec);
     // chmod as well: the umask may have taken bits the owner needs.
     if (::mkdir(folder.c_str(), 0700) == 0) return ::chmod(folder.c_str(), 0700) == 0;
-    return errno == EEXIST && fs::is_directory(folder, ec);
+    const int error = errno;  // kept for the caller's message
+    const bool exists = error == EEXIST && fs::is_directory(folder, ec);
+    errno = error;
+    return exists;
 }
 
 bool Application::OpenURL(const std::string& url) {

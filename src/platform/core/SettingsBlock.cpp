@@ -1,5 +1,6 @@
 #include "platform/core/SettingsBlock.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -18,82 +19,60 @@ SettingsBlock::SettingsBlock(const ProjectSettings& project, std::string name)
         Log::Diag("project settings: \"" + name_ + "\" must be an object; using defaults");
 }
 
-const nlohmann::json* SettingsBlock::Find(const char* key) const {
-    if (!block_) return nullptr;
+template <class F>
+void SettingsBlock::Take(const char* key, const char* expected, F take) const {
+    if (!block_) return;
     auto it = block_->find(key);
-    return it == block_->end() ? nullptr : &*it;
-}
-
-void SettingsBlock::Reject(const char* key, const char* expected) const {
+    if (it == block_->end() || take(*it)) return;
     Log::Diag("project settings: " + name_ + "." + key + " must be " + expected +
               "; keeping the default");
 }
 
+namespace {
+bool FiniteNumber(const nlohmann::json& v) {
+    return v.is_number() && std::isfinite(v.get<double>());
+}
+
+// A list whose every element passes `fits`, converted to T.
+template <class T, class Fits>
+bool TakeList(const nlohmann::json& v, std::vector<T>& out, Fits fits) {
+    if (!v.is_array() || !std::all_of(v.begin(), v.end(), fits)) return false;
+    out = v.get<std::vector<T>>();
+    return true;
+}
+}  // namespace
+
 void SettingsBlock::Read(const char* key, bool& out) const {
-    if (const auto* v = Find(key)) {
-        if (v->is_boolean())
-            out = v->get<bool>();
-        else
-            Reject(key, "true or false");
-    }
+    Take(key, "true or false",
+         [&](const nlohmann::json& v) { return v.is_boolean() && (out = v.get<bool>(), true); });
 }
 
 void SettingsBlock::Read(const char* key, int& out) const {
-    if (const auto* v = Find(key)) {
-        if (v->is_number_integer())
-            out = v->get<int>();
-        else
-            Reject(key, "a whole number");
-    }
+    Take(key, "a whole number", [&](const nlohmann::json& v) {
+        return v.is_number_integer() && (out = v.get<int>(), true);
+    });
 }
 
 void SettingsBlock::Read(const char* key, double& out) const {
-    if (const auto* v = Find(key)) {
-        if (v->is_number() && std::isfinite(v->get<double>()))
-            out = v->get<double>();
-        else
-            Reject(key, "a number");
-    }
+    Take(key, "a number",
+         [&](const nlohmann::json& v) { return FiniteNumber(v) && (out = v.get<double>(), true); });
 }
 
 void SettingsBlock::Read(const char* key, std::string& out) const {
-    if (const auto* v = Find(key)) {
-        if (v->is_string())
-            out = v->get<std::string>();
-        else
-            Reject(key, "a string");
-    }
+    Take(key, "a string", [&](const nlohmann::json& v) {
+        return v.is_string() && (out = v.get<std::string>(), true);
+    });
 }
 
 void SettingsBlock::Read(const char* key, std::vector<std::string>& out) const {
-    const auto* v = Find(key);
-    if (!v) return;
-    std::vector<std::string> list;
-    if (v->is_array()) {
-        for (const auto& e : *v) {
-            if (!e.is_string()) return Reject(key, "a list of strings");
-            list.push_back(e.get<std::string>());
-        }
-        out = std::move(list);
-    } else {
-        Reject(key, "a list of strings");
-    }
+    Take(key, "a list of strings", [&](const nlohmann::json& v) {
+        return TakeList(v, out, [](const nlohmann::json& e) { return e.is_string(); });
+    });
 }
 
 void SettingsBlock::Read(const char* key, std::vector<double>& out) const {
-    const auto* v = Find(key);
-    if (!v) return;
-    std::vector<double> list;
-    if (v->is_array()) {
-        for (const auto& e : *v) {
-            if (!e.is_number() || !std::isfinite(e.get<double>()))
-                return Reject(key, "a list of numbers");
-            list.push_back(e.get<double>());
-        }
-        out = std::move(list);
-    } else {
-        Reject(key, "a list of numbers");
-    }
+    Take(key, "a list of numbers",
+         [&](const nlohmann::json& v) { return TakeList(v, out, FiniteNumber); });
 }
 
 }  // namespace hw

@@ -22,8 +22,9 @@ public:
     void Read(const char* key, std::vector<double>& out) const;
 
 private:
-    const nlohmann::json* Find(const char* key) const;
-    void Reject(const char* key, const char* expected) const;
+    // Hands the key's value to `take`, which returns false when the value does not fit.
+    template <class F>
+    void Take(const char* key, const char* expected, F take) const;
 
     const nlohmann::json* block_ = nullptr;
     std::string name_;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/storage/RecordSeal.h"
 
@@ -45,14 +46,6 @@ constexpr const char* kSchema =
     "WITHOUT ROWID;"
     "CREATE TABLE IF NOT EXISTS kdf(id INTEGER PRIMARY KEY CHECK (id = 1), "
     "alg INTEGER NOT NULL, ops INTEGER NOT NULL, mem INTEGER NOT NULL, salt BLOB NOT NULL);";
-
-// The folder holds the player's saves: only the owner may look inside.
-bool MakeFolder(const std::filesystem::path& folder) {
-    std::error_code ec;
-    if (folder.has_parent_path()) std::filesystem::create_directories(folder.parent_path(), ec);
-    if (::mkdir(folder.c_str(), 0700) == 0) return ::chmod(folder.c_str(), 0700) == 0;
-    return errno == EEXIST && std::filesystem::is_directory(folder, ec);
-}
 
 // SQLite would create the file by the umask; the -wal and -shm files copy its mode.
 bool MakeDatabaseFile(const std::filesystem::path& file) {
@@ -201,7 +194,8 @@ struct SaveStorage::Impl {
             Error(std::string("key derivation options rejected: ") + *reason);
             return false;
         }
-        if (!MakeFolder(dir)) {
+        // The folder holds the player's saves: only the owner may look inside.
+        if (!Application::CreateOwnerOnlyFolder(dir.string())) {
             Error("cannot create the save folder " + dir.string() + ": " + std::strerror(errno));
             return false;
         }
