@@ -6,6 +6,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Button.h"
 #include "platform/render/Canvas.h"
+#include "platform/render/ExactType.h"
 #include "platform/render/Image.h"
 #include "platform/render/TextLabel.h"
 #include "platform/render/UIRect.h"
@@ -14,19 +15,24 @@ namespace hw {
 
 namespace {
 
-// The outermost canvas at or above the object, or null.
-Canvas* RootCanvasOf(const GameObject& object) {
-    Canvas* root = nullptr;
-    for (Transform* t = &object.transform(); t; t = t->parent())
-        if (Canvas* c = t->gameObject().GetComponent<Canvas>()) root = c;
-    return root;
+template <class T>
+T* First(const GameObject& go, bool enabledOnly) {
+    for (const auto& c : go.components())
+        if (T* t = AsExactly<T>(c.get()); t && (!enabledOnly || t->enabled())) return t;
+    return nullptr;
 }
 
 template <class T>
 T* Enabled(const GameObject& go) {
-    for (T* c : go.GetComponents<T>())
-        if (c->enabled()) return c;
-    return nullptr;
+    return First<T>(go, true);
+}
+
+// The outermost canvas at or above the object, or null.
+Canvas* RootCanvasOf(const GameObject& object) {
+    Canvas* root = nullptr;
+    for (Transform* t = &object.transform(); t; t = t->parent())
+        if (Canvas* c = First<Canvas>(t->gameObject(), false)) root = c;
+    return root;
 }
 
 // The whole canvas in its own layout units.
@@ -99,7 +105,7 @@ std::vector<CanvasDraw> CanvasSystem::Collect() const {
     world().ForEachObject(
         [&](GameObject& go) {
             Canvas* canvas = Enabled<Canvas>(go);
-            if (!canvas || RootCanvasOf(go) != go.GetComponent<Canvas>()) return;
+            if (!canvas || RootCanvasOf(go) != First<Canvas>(go, false)) return;
             CanvasDraw draw;
             draw.canvas = canvas;
             draw.scale = ScaleOf(canvas);

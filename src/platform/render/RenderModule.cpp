@@ -5,6 +5,7 @@
 #include "platform/core/FieldCodec.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ExactType.h"
 #include "platform/render/GlobalIllumination.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -19,7 +20,7 @@ namespace hw {
 namespace {
 template <class T>
 bool Take(Component* c, std::vector<T*>& list) {
-    T* t = dynamic_cast<T*>(c);
+    T* t = AsExactly<T>(c);
     if (!t) return false;
     if (t->enabled()) list.push_back(t);
     return true;
@@ -54,8 +55,8 @@ void RenderModule::Collect() {
         [&](GameObject& go) {
             for (const auto& owned : go.components()) {
                 Component* c = owned.get();
-                Take(c, cameras_) || Take(c, lights_) || Take(c, meshes_) || Take(c, sprites_) ||
-                    Take(c, texts_) || Take(c, particles_) || Take(c, probes_);
+                Take(c, meshes_) || Take(c, lights_) || Take(c, sprites_) || Take(c, texts_) ||
+                    Take(c, particles_) || Take(c, probes_) || Take(c, cameras_);
             }
         },
         false);
