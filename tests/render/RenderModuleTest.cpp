@@ -52,6 +52,7 @@ TEST(RenderModule, ListsWhatIsSwitchedOnInDrawOrder) {
     EXPECT_EQ(Names(r.lights()), (Names_{"Sun"}));
     EXPECT_EQ(Names(r.meshRenderers()), (Names_{"Floor"}));
     EXPECT_EQ(Names(r.spriteRenderers()), (Names_{"Bottom", "Top"}));
+    EXPECT_EQ(r.mainCamera(), &main);
 
     // The post-processing drawn is the main camera's, while it is on.
     EXPECT_EQ(r.postProcessing(), nullptr);

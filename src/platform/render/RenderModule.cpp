@@ -60,16 +60,23 @@ void RenderModule::Collect() {
             }
         },
         false);
+    // The main camera is the first in hierarchy order on an object tagged "MainCamera".
+    auto main = std::find_if(cameras_.begin(), cameras_.end(),
+                             [](const Camera* c) { return c->CompareTag("MainCamera"); });
+    main_ = main == cameras_.end() ? nullptr : *main;
+    post_ = nullptr;
+    if (main_)
+        for (PostProcessing* p : main_->gameObject().GetComponents<PostProcessing>())
+            if (p->enabled()) {
+                post_ = p;
+                break;
+            }
     std::stable_sort(cameras_.begin(), cameras_.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     std::stable_sort(sprites_.begin(), sprites_.end(),
                      [](const SpriteRenderer* a, const SpriteRenderer* b) {
                          return a->sortingOrder < b->sortingOrder;
                      });
-    post_ = nullptr;
-    if (Camera* main = Camera::main())
-        for (PostProcessing* p : main->gameObject().GetComponents<PostProcessing>())
-            if (p->enabled()) post_ = p;
     canvases_ = world().Module<CanvasSystem>().Collect();
 }
 

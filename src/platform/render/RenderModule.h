@@ -55,6 +55,8 @@ public:
     // Playing or not; the back end draws the playing ones.
     const std::vector<ParticleEffect*>& particleEffects() const { return particles_; }
     const std::vector<ReflectionProbe*>& reflectionProbes() const { return probes_; }
+    // The main camera (see Camera::main), or null.
+    Camera* mainCamera() const { return main_; }
     // The enabled post-processing on the main camera, or null.
     PostProcessing* postProcessing() const { return post_; }
     const std::vector<CanvasDraw>& canvases() const { return canvases_; }
@@ -77,6 +79,7 @@ private:
     std::vector<TextMesh3D*> texts_;
     std::vector<ParticleEffect*> particles_;
     std::vector<ReflectionProbe*> probes_;
+    Camera* main_ = nullptr;
     PostProcessing* post_ = nullptr;
     std::vector<CanvasDraw> canvases_;
     std::unique_ptr<RenderBackend> backend_;
