@@ -46,7 +46,7 @@ std::shared_ptr<AnimationClip> AnimationPlayer::GetClip(const std::string& name)
 
 bool AnimationPlayer::Play() {
     if (!clip) return false;
-    Start(clip, clip->name());
+    Begin(clip, clip->name());
     return true;
 }
 
@@ -56,11 +56,11 @@ bool AnimationPlayer::Play(const std::string& name) {
         Log::Diag("AnimationPlayer on " + gameObject().path() + ": no clip \"" + name + "\"");
         return false;
     }
-    Start(std::move(c), name);
+    Begin(std::move(c), name);
     return true;
 }
 
-void AnimationPlayer::Start(std::shared_ptr<AnimationClip> c, const std::string& name) {
+void AnimationPlayer::Begin(std::shared_ptr<AnimationClip> c, const std::string& name) {
     world().Module<AnimationSystem>().Register(*this);
     playing_ = std::move(c);
     playingName_ = name;

@@ -42,7 +42,7 @@ public:
     void Advance(float deltaTime);
 
 private:
-    void Start(std::shared_ptr<AnimationClip> c, const std::string& name);
+    void Begin(std::shared_ptr<AnimationClip> c, const std::string& name);
 
     std::vector<std::pair<std::string, std::shared_ptr<AnimationClip>>> added_;
     std::shared_ptr<AnimationClip> playing_;
