@@ -1,9 +1,11 @@
 #include "ads/AdService.h"
 
+#include "platform/ads/AdsSdk.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
+#include "platform/xr/XRManager.h"
 #include "progression/Settings.h"
 
 namespace ward {
@@ -39,7 +41,7 @@ bool AdService::CapPasses() {
 void AdService::showInterstitial() {
     if (!AllowAds) return;
     hw::Log::Info("AllowAds");
-    if (testMode || (_settings && _settings->useVR)) {
+    if (testMode || (_settings && _settings->useVR) || hw::XRManager::Current().isDeviceActive()) {
         hw::Log::Info("Test Mode. No Ads possible.");
         return;
     }
@@ -51,6 +53,31 @@ void AdService::showInterstitial() {
     }
     secondsCounter = 0;
     StopRoutine(showIntRoutine);
+    showIntRoutine = StartRoutine(ShowRoutine());
+}
+
+hw::Routine AdService::ShowRoutine() {
+    // The waits are game time: a frozen game all but stops them.
+    for (int count = 0; !hw::AdsSdk::Current().InterstitialAvailable() && count < 30; ++count)
+        co_await hw::Wait(1.0);
+    if (!hw::AdsSdk::Current().InterstitialAvailable() || (_settings && _settings->useVR) ||
+        hw::XRManager::Current().isDeviceActive()) {
+        hw::Log::Info("Cant reach ad server in desired time.");
+        co_return;
+    }
+    hw::Log::Info("Interstitial Available");
+    hw::Ref<AdService> self = this;
+    hw::AdsSdk::Current().ShowInterstitial([self](const std::string& advertiser) {
+        if (self) self->InterstitialClosed(advertiser);
+    });
+}
+
+void AdService::InterstitialClosed(std::string advertiser) {
+    hw::AdsSdk& sdk = hw::AdsSdk::Current();
+    if (!sdk.debug) return;
+    const std::string text = "Interstitial closed from: " + advertiser + " -> Resume Game ";
+    hw::Log::Info(text);
+    sdk.DebugText(text);
 }
 
 }  // namespace ward

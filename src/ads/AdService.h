@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 
@@ -16,10 +18,14 @@ public:
 
     void Start() override;
 
+    // A request under the cap; refused in test mode, in VR and while an XR device is active.
     void showInterstitial();
+    // The ads SDK's callback when an interstitial closes.
+    void InterstitialClosed(std::string advertiser);
 
 private:
     hw::Routine CountSeconds();
+    hw::Routine ShowRoutine();
     // The frequency cap: the first two requests pass, later ones AdCapSeconds apart.
     bool CapPasses();
 

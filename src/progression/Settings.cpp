@@ -1,11 +1,14 @@
 #include "progression/Settings.h"
 
+#include "platform/analytics/Analytics.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/render/Camera.h"
 #include "platform/storage/SavePassword.h"
+#include "platform/xr/XRManager.h"
 #include "progression/PlayerLink.h"
 #include "progression/SaveKeys.h"
 #include "progression/SaveStore.h"
@@ -14,9 +17,12 @@
 namespace ward {
 
 void Settings::OnRuntimeMethodBeforeSceneLoad(hw::World& world) {
-    hw::ApplicationState& app = world.app();
-    app.analyticsEnabled = false;
-    app.performanceReporting = false;
+    hw::Analytics& analytics = world.Module<hw::Analytics>();
+    analytics.SetCollectionEnabled(false);
+    analytics.SetDeviceStatsEnabled(false);
+    analytics.SetInitializeOnStartup(false);
+    analytics.SetLimitUserTracking(true);
+    analytics.SetPerformanceReporting(false);
 }
 
 bool Settings::ApplyLaunchMode(std::string_view mode) {
@@ -110,14 +116,27 @@ void Settings::StartXR() {
 
 hw::Routine Settings::StartXRRoutine() {
     hw::Log::Info("Initializing XR...");
-    // This build has no XR loader yet, so none is ever active after initialising.
-    hw::Log::Error("Initializing XR Failed. Check Editor or Player log for details.");
+    // Bound to a local: GCC 12 destroys the temporaries of a co_await operand twice when
+    // the routine is stopped while suspended in it.
+    hw::Routine init = hw::XRManager::Current().InitializeLoader();
+    co_await init;
+    hw::XRManager& xr = hw::XRManager::Current();
+    if (!xr.activeLoader()) {
+        hw::Log::Error("Initializing XR Failed. Check Editor or Player log for details.");
+    } else {
+        hw::Log::Info("Starting XR...");
+        xr.StartSubsystems();
+    }
     co_await hw::NextFrame();
 }
 
 void Settings::StopXR() {
     hw::Log::Info("Stopping XR...");
+    hw::XRManager& xr = hw::XRManager::Current();
+    xr.StopSubsystems();
+    xr.DeinitializeLoader();
     hw::Log::Info("XR stopped completely.");
+    if (hw::Camera* camera = hw::Camera::main()) camera->ResetAspect();
 }
 
 }  // namespace ward

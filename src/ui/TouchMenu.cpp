@@ -21,6 +21,11 @@ void TouchMenu::ShowPanel(const hw::Ref<hw::GameObject>& panel) {
     if (panel) panel->SetActive(true);
     _ActiveMenu = panel;
     if (_TouchControls) _TouchControls->SetActive(false);
+    Click();
+}
+
+void TouchMenu::Click() {
+    if (_AudioSource && _ClickSound) _AudioSource->PlayOneShot(_ClickSound);
 }
 
 void TouchMenu::LoadDeathMenu() {
@@ -39,6 +44,8 @@ HW_REGISTER_COMPONENT(TouchMenu) {
     t.Field("_GameEndMenu", &TouchMenu::_GameEndMenu);
     t.Field("_TouchControls", &TouchMenu::_TouchControls);
     t.Field("_LoadingMenu", &TouchMenu::_LoadingMenu);
+    t.Field("_AudioSource", &TouchMenu::_AudioSource);
+    t.Field("_ClickSound", &TouchMenu::_ClickSound);
     t.Operation("LoadDeathMenu", &TouchMenu::LoadDeathMenu);
 }
 }  // namespace hw

@@ -1,4 +1,7 @@
 #pragma once
+#include <memory>
+
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 
@@ -20,6 +23,8 @@ public:
     hw::Ref<hw::GameObject> _GameEndMenu;
     hw::Ref<hw::GameObject> _TouchControls;
     hw::Ref<hw::GameObject> _LoadingMenu;
+    hw::Ref<hw::AudioSource> _AudioSource;
+    std::shared_ptr<hw::AudioClip> _ClickSound;
 
     void Start() override;
 
@@ -29,6 +34,7 @@ public:
 
 private:
     void ShowPanel(const hw::Ref<hw::GameObject>& panel);
+    void Click();
 
     hw::Ref<Settings> _Settings;
     hw::Ref<AdService> _AdService;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdService.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/World.h"
@@ -76,12 +77,14 @@ inline void UseFastStorage(hw::World& world) {
 // The settings object as a menu scene or a --mode start makes it; `configure` runs before
 // its creation steps, like values set in the scene.
 inline Settings& MakeSettings(hw::World& world,
-                              const std::function<void(Settings&)>& configure = {}) {
+                              const std::function<void(Settings&)>& configure = {},
+                              bool withAdService = false) {
     UseFastStorage(world);
     hw::GameObject& go = world.CreateGameObject("Settings");
     go.SetTag("Settings");
     go.SetActive(false);
     Settings& s = go.AddComponent<Settings>();
+    if (withAdService) go.AddComponent<AdService>();
     if (configure) configure(s);
     go.SetActive(true);
     return s;
@@ -99,7 +102,10 @@ struct LevelSpec {
 // Writes a level scene (manager, player rig with a gun, touch menu) and returns its path.
 inline std::string WriteLevel(const TempFolder& folder, const LevelSpec& spec) {
     std::string touchMenu = spec.withTouchMenu ? R"(,
-          { "name": "TouchMenu", "components": [ { "type": "TouchMenu",
+          { "name": "TouchMenu", "components": [
+            { "type": "AudioSource", "playOnAwake": false },
+            { "type": "TouchMenu", "_AudioSource": "Player/Interface/TouchMenu",
+              "_ClickSound": "clip:menu_click",
               "_Canvas": "Player/Interface/TouchMenu/Canvas",
               "_DeathMenu": "Player/Interface/TouchMenu/Canvas/Death",
               "_TouchControls": "Player/Interface/TouchControls" } ],

@@ -3,7 +3,9 @@
 #include <regex>
 
 #include "LevelFixture.h"
+#include "platform/render/Camera.h"
 #include "platform/storage/SaveStorage.h"
+#include "platform/xr/XRManager.h"
 #include "player/Gun.h"
 #include "progression/Management.h"
 #include "progression/SaveKeys.h"
@@ -59,10 +61,15 @@ TEST_P(InputModeTest, FlagsChooseTheXRCallAndTheControls) {
         s.useController = c.controller;
         s.useVRTouch = c.vrTouch;
     });
-    bool started = level.world.log().Contains("Initializing XR...");
-    bool stopped = level.world.log().Contains("Stopping XR...");
-    EXPECT_EQ(started, std::string(c.xr) == "start");
-    EXPECT_EQ(stopped, std::string(c.xr) == "stop");
+    const bool start = std::string(c.xr) == "start";
+    EXPECT_EQ(level.world.log().Contains("Initializing XR..."), start);
+    EXPECT_EQ(level.world.log().Contains("Stopping XR..."), !start);
+    EXPECT_EQ(level.world.log().Contains("XR stopped completely."), !start);
+    // The loader comes up a frame later; then the subsystems start.
+    level.world.Steps(2);
+    EXPECT_EQ(level.world.log().Contains("Starting XR..."), start);
+    EXPECT_EQ(hw::XRManager::Current().subsystemsRunning(), start);
+    EXPECT_EQ(hw::XRManager::Current().activeLoader(), start);
     std::vector<std::string> expected, setUps;
     if (*c.controls) expected.push_back(c.controls);
     for (const std::string& call : level.player().calls)
@@ -99,6 +106,37 @@ TEST(ManagementTest, WithoutSettingsTheLevelRunsInDeveloperMode) {
     EXPECT_TRUE(level.world.log().Contains("Go To Stage 12"));
     level.management().Save();
     EXPECT_FALSE(level.world.log().Contains("Saved!"));
+}
+
+TEST(ManagementTest, AVRModeGoesOnWithoutXRWhenTheLoaderFails) {
+    Level level;
+    level.world.Module<hw::XRManager>().settings().failInit = true;
+    level.Open({}, [](Settings& s) { s.useVR = true; });
+    level.world.Steps(2);
+    EXPECT_TRUE(level.world.log().Contains(
+        "Initializing XR Failed. Check Editor or Player log for details."));
+    EXPECT_FALSE(level.world.log().Contains("Starting XR..."));
+    EXPECT_FALSE(hw::XRManager::Current().subsystemsRunning());
+    EXPECT_TRUE(level.player().Called("InitControlsVR"));
+    EXPECT_TRUE(level.world.log().Contains("Go To Stage 11"));
+}
+
+TEST(ManagementTest, TouchscreenStopsARunningXRViewAndTheCameraFollowsTheScreenAgain) {
+    Level level;
+    hw::XRManager& xr = level.world.Module<hw::XRManager>();
+    Settings& s = test::MakeSettings(level.world);
+    s.StartXR();
+    level.world.Steps(2);
+    ASSERT_TRUE(xr.subsystemsRunning());
+    hw::GameObject& cam = level.world.CreateGameObject("Main Camera");
+    cam.SetTag("MainCamera");
+    auto& camera = cam.AddComponent<hw::Camera>();
+    camera.SetAspect(0.5f);
+    s.StopXR();
+    EXPECT_FALSE(xr.subsystemsRunning());
+    EXPECT_FALSE(xr.activeLoader());
+    EXPECT_FLOAT_EQ(camera.aspect(),
+                    float(level.world.app().screen.width) / float(level.world.app().screen.height));
 }
 
 TEST(ManagementTest, AtCreationTheTimeScaleIsOneAgain) {

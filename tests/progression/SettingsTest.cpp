@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "LevelFixture.h"
+#include "platform/analytics/Analytics.h"
 #include "platform/core/LaunchHooks.h"
 #include "platform/input/InputSystem.h"
 #include "platform/storage/SaveStorage.h"
@@ -198,8 +199,12 @@ TEST(SettingsTest, BeforeTheFirstSceneAnalyticsAndReportingAreOff) {
     hw::World world(test::OptionsFor(data));
     hw::LaunchOptions menuStart;
     ASSERT_EQ(hw::LaunchHooks::RunAll(world, menuStart), "");
-    EXPECT_FALSE(world.app().analyticsEnabled);
-    EXPECT_FALSE(world.app().performanceReporting);
+    hw::Analytics& analytics = world.Module<hw::Analytics>();
+    EXPECT_FALSE(analytics.collectionEnabled());
+    EXPECT_FALSE(analytics.deviceStatsEnabled());
+    EXPECT_FALSE(analytics.initializeOnStartup());
+    EXPECT_TRUE(analytics.limitUserTracking());
+    EXPECT_FALSE(analytics.performanceReporting());
     EXPECT_EQ(Settings::Find(), nullptr);  // the menu scene brings its own
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "LevelFixture.h"
+#include "platform/audio/AudioSource.h"
 #include "player/Gun.h"
 #include "progression/Management.h"
 #include "progression/Stages.h"
@@ -45,8 +46,9 @@ struct Level {
         journal = {};
         test::UseFastStorage(world);
     }
-    void WithSettings(const std::function<void(Settings&)>& configure = {}) {
-        settings = &test::MakeSettings(world, configure);
+    void WithSettings(const std::function<void(Settings&)>& configure = {},
+                      bool withAdService = false) {
+        settings = &test::MakeSettings(world, configure, withAdService);
     }
     void Open(const test::LevelSpec& spec = {}) {
         ASSERT_EQ(world.LoadSceneNow(test::WriteLevel(data, spec)), "");
@@ -188,7 +190,7 @@ class DeathTest : public ::testing::TestWithParam<DeathCase> {};
 TEST_P(DeathTest, TwoSecondsAfterTheHit) {
     const DeathCase& c = GetParam();
     Level level;
-    if (c.settings) level.WithSettings([&](Settings& s) { s.useVR = c.useVR; });
+    if (c.settings) level.WithSettings([&](Settings& s) { s.useVR = c.useVR; }, true);
     level.Open();
     // As the player's hit does it: the sequence runs on the player component.
     level.player().StartRoutine(level.stages().Death());
@@ -207,6 +209,13 @@ TEST_P(DeathTest, TwoSecondsAfterTheHit) {
     EXPECT_TRUE(menu.activeMenu()->activeInHierarchy());
     EXPECT_FALSE(level.world.Find("Player/Interface/TouchControls"));
     EXPECT_FLOAT_EQ(level.world.time().timeScale(), 0.00001f);
+    EXPECT_EQ(level.world.Find("Player/Interface/TouchMenu")
+                  ->GetComponent<hw::AudioSource>()
+                  ->oneShots()
+                  .size(),
+              1u);  // the click
+    // The death panel asks for an advert.
+    EXPECT_TRUE(level.world.log().Contains("Show Interstitial"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, DeathTest,
