@@ -1,38 +1,24 @@
 #pragma once
 // Worlds, temporary asset folders and scene strings shared by the render tests.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "platform/core/World.h"
+#include "storage/StorageTestSupport.h"  // TempFolder
 
 namespace hw::test {
 
-// A fresh folder per test, removed afterwards (tests of one program run in parallel).
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = testing::TempDir() + "hw-render-XXXXXX";
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-    std::string Write(const std::string& relative, const std::string& text) const {
-        auto file = path_ / relative;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file) << text;
-        return file.string();
-    }
-
-private:
-    std::filesystem::path path_;
-};
+// Writes a file below the folder, making its folders; returns its path.
+inline std::string WriteFile(const TempFolder& folder, const std::string& relative,
+                             const std::string& text) {
+    auto file = folder.path() / relative;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+    return file.string();
+}
 
 inline WorldOptions Options(const std::string& assetsDir = {}) {
     WorldOptions o;
@@ -44,7 +30,7 @@ inline WorldOptions Options(const std::string& assetsDir = {}) {
 
 // Loads a scene given as JSON text (its assets from the game's folder); returns the error.
 inline std::string LoadSceneText(World& world, const TempFolder& folder, const std::string& json) {
-    return world.LoadSceneNow(folder.Write("Scene.json", json));
+    return world.LoadSceneNow(WriteFile(folder, "Scene.json", json));
 }
 
 }  // namespace hw::test

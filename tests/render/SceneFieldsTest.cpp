@@ -176,9 +176,9 @@ TEST(RenderSceneFields, WrongValuesAreLoadErrorsNamingTheField) {
 
 TEST(RenderSceneFields, TheValidatorChecksRenderComponents) {
     test::TempFolder assets;
-    assets.Write("scenes/Good.json", R"({ "scene": "Good", "objects": [ { "name": "L",
+    test::WriteFile(assets, "scenes/Good.json", R"({ "scene": "Good", "objects": [ { "name": "L",
         "components": [ { "type": "Light", "kind": "directional" } ] } ] })");
-    assets.Write("scenes/Bad.json", R"({ "scene": "Bad", "objects": [ { "name": "L",
+    test::WriteFile(assets, "scenes/Bad.json", R"({ "scene": "Bad", "objects": [ { "name": "L",
         "components": [ { "type": "Light", "intensity": "bright" } ] } ] })");
     std::vector<std::string> errors = Validator::CheckAll(assets.path().string());
     ASSERT_EQ(errors.size(), 1u);

@@ -132,8 +132,8 @@ TEST(SpriteRecipe, RefusesMalformedRecipesSayingWhereAndWhat) {
 
 TEST(SpriteAssets, SpriteAndTextureOfOneNameShareThePixelsAndTheRecipesPlacement) {
     test::TempFolder assets;
-    assets.Write("sprites/dot.json",
-                 R"({"size": [16, 8], "pixelsPerUnit": 32, "pivot": [0.5, 0],
+    test::WriteFile(assets, "sprites/dot.json",
+                    R"({"size": [16, 8], "pixelsPerUnit": 32, "pivot": [0.5, 0],
                      "shapes": [{"shape": "circle", "radius": 0.4}]})");
     World world(test::Options(assets.path().string()));
     std::string error;
@@ -161,14 +161,14 @@ TEST(SpriteAssets, APngIsReadWithItsBottomRowFirst) {
     ExpectColor(t->GetPixel(1, 0), {0, 0, 1, 128 / 255.0f}, 1e-3f);
     ExpectColor(t->GetPixel(0, 1), {1, 0, 0, 1}, 1e-3f);
 
-    assets.Write("sprites/broken.png", "not a picture");
+    test::WriteFile(assets, "sprites/broken.png", "not a picture");
     EXPECT_EQ(world.assets().Get<Texture>(world, "broken", error), nullptr);
     EXPECT_NE(error.find("broken.png"), std::string::npos) << error;
 }
 
 TEST(SpriteAssets, NamesStayInsideTheSpritesFolder) {
     test::TempFolder assets;
-    assets.Write("secret.json", R"({"size": [1, 1]})");
+    test::WriteFile(assets, "secret.json", R"({"size": [1, 1]})");
     World world(test::Options(assets.path().string()));
     for (const char* name : {"../secret", "a/b", "", "dot.json"}) {
         SCOPED_TRACE(name);
