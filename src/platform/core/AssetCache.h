@@ -1,6 +1,8 @@
 #pragma once
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace hw {
@@ -16,6 +18,15 @@ class World;
 //   };
 template <class A>
 struct AssetTraits;
+
+// Asset names come from scene files: 1 to 128 letters, digits, '_' or '-', so a name can
+// never reach outside its asset folder.
+inline bool ValidAssetName(std::string_view name) {
+    return !name.empty() && name.size() <= 128 && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '_' || c == '-';
+    });
+}
 
 // Loaded assets of one World, by prefix and name; each is loaded once.
 class AssetCache {

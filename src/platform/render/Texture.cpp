@@ -10,16 +10,6 @@
 
 namespace hw {
 
-namespace {
-// Names come from scene files: keep them to plain file names inside assets/sprites.
-bool ValidSpriteName(const std::string& name) {
-    return !name.empty() && name.size() <= 128 && std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-               c == '_' || c == '-';
-    });
-}
-}  // namespace
-
 Texture::Texture(std::string name, int width, int height, std::vector<uint8_t> rgba)
     : name_(std::move(name)), width_(width), height_(height), pixels_(std::move(rgba)) {}
 
@@ -32,7 +22,7 @@ Color Texture::GetPixel(int x, int y) const {
 
 std::shared_ptr<Texture> AssetTraits<Texture>::Load(World& world, const std::string& name,
                                                     std::string& error) {
-    if (!ValidSpriteName(name)) {
+    if (!ValidAssetName(name)) {
         error = "\"" + name + "\" is not a sprite name: use 1 to 128 letters, digits, '_' or '-'";
         return nullptr;
     }
