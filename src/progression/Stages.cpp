@@ -107,22 +107,17 @@ hw::Routine Stages::StopAudio(std::string name, float _Time) {
 }
 
 hw::Routine Stages::FadeAudio(hw::Ref<hw::AudioSource> volSource, float myValue, float myTime) {
-    if (!volSource) co_return;
-    const float start = volSource->volume();
-    // Bound to a local: GCC 12 destroys the temporaries of a co_await operand twice when
-    // the routine is stopped while suspended in it.
-    hw::Routine fade = hw::FadeLoop(myTime, [=](float t) {
+    const float start = volSource ? volSource->volume() : 0.0f;
+    return hw::FadeLoop(myTime, [=](float t) {
         if (volSource) volSource->SetVolume(start + (myValue - start) * t);
     });
-    co_await fade;
 }
 
 hw::Routine Stages::FadeAudioListener(bool enable, float myTime) {
     const float start = hw::AudioListener::volume();
     const float target = enable ? 1.0f : 0.0f;
-    hw::Routine fade = hw::FadeLoop(
+    return hw::FadeLoop(
         myTime, [=](float t) { hw::AudioListener::SetVolume(start + (target - start) * t); });
-    co_await fade;
 }
 
 hw::Routine Stages::SetPosition(hw::Vector3 newPosition) {

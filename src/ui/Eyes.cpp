@@ -1,8 +1,9 @@
 #include "ui/Eyes.h"
 
-#include "platform/core/FadeLoop.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/render/Image.h"
+#include "ui/ColorFade.h"
+#include "ui/WaitThen.h"
 
 namespace ward {
 
@@ -29,22 +30,17 @@ void Eyes::SetAlpha(float aValue) {
 }
 
 hw::Routine Eyes::FadeToAlpha(float aValue, float aTime) {
-    if (!myImage) co_return;
-    const hw::Color start = myImage->color;
-    const hw::Color end{start.r, start.g, start.b, aValue};
     hw::Ref<hw::Image> image = myImage;
-    // Bound to a local: GCC 12 destroys the temporaries of a co_await operand twice when
-    // the routine is stopped while suspended in it.
-    hw::Routine fade = hw::FadeLoop(aTime, [=](float t) {
-        if (image) image->color = hw::Color::Lerp(start, end, t);
-    });
-    co_await fade;
+    const hw::Color start = image ? image->color : hw::Color{};
+    return ColorFade(start, {start.r, start.g, start.b, aValue}, aTime,
+                     [image](const hw::Color& c) {
+                         if (image) image->color = c;
+                     });
 }
 
 hw::Routine Eyes::SetEndValue(float value, float delay) {
-    co_await hw::Wait(delay);
-    SetAlpha(value);
-    co_await hw::NextFrame();
+    // The routine runs on this component and stops with it.
+    return WaitThen(delay, [this, value] { SetAlpha(value); });
 }
 
 }  // namespace ward

@@ -1,10 +1,11 @@
 #include "ui/FadeTextAndPanel.h"
 
-#include "platform/core/FadeLoop.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/render/Image.h"
 #include "platform/render/TextLabel.h"
+#include "ui/ColorFade.h"
+#include "ui/WaitThen.h"
 
 namespace ward {
 
@@ -34,25 +35,20 @@ void FadeTextAndPanel::SetAlpha(float aValue) {
 }
 
 hw::Routine FadeTextAndPanel::FadeToAlpha(float aValue, float aTime) {
-    if (!myTxt) co_return;
-    const hw::Color start = myTxt->color;
-    const hw::Color end{start.r, start.g, start.b, aValue};
     hw::Ref<hw::TextLabel> text = myTxt;
     hw::Ref<hw::Image> panel = myImg;
-    // Bound to a local: GCC 12 destroys the temporaries of a co_await operand twice when
-    // the routine is stopped while suspended in it.
-    hw::Routine fade = hw::FadeLoop(aTime, [=](float t) {
-        const hw::Color c = hw::Color::Lerp(start, end, t);
-        if (text) text->color = c;
-        if (panel) panel->color = c;
-    });
-    co_await fade;
+    const hw::Color start = text ? text->color : hw::Color{};
+    return ColorFade(start, {start.r, start.g, start.b, aValue}, aTime,
+                     [text, panel](const hw::Color& c) {
+                         if (!text) return;
+                         text->color = c;
+                         if (panel) panel->color = c;
+                     });
 }
 
 hw::Routine FadeTextAndPanel::WaitAndSet(float alpha, float time) {
-    co_await hw::Wait(time);
-    SetAlpha(alpha);
-    co_await hw::NextFrame();
+    // The routine runs on this component and stops with it.
+    return WaitThen(time, [this, alpha] { SetAlpha(alpha); });
 }
 
 }  // namespace ward

@@ -1,8 +1,8 @@
 #include "ui/FadeTo.h"
 
-#include "platform/core/FadeLoop.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/render/SpriteRenderer.h"
+#include "ui/ColorFade.h"
 
 namespace ward {
 
@@ -27,16 +27,13 @@ hw::Routine FadeTo::setMinAlpha() {
 }
 
 hw::Routine FadeTo::FadeToAlpha(float aValue, float aTime) {
-    if (!spriteRen) co_return;
-    const float start = spriteRen->color.a;
-    const hw::Color rgb = origCol;
     hw::Ref<hw::SpriteRenderer> sprite = spriteRen;
-    // Bound to a local: GCC 12 destroys the temporaries of a co_await operand twice when
-    // the routine is stopped while suspended in it.
-    hw::Routine fade = hw::FadeLoop(aTime, [=](float t) {
-        if (sprite) sprite->color = {rgb.r, rgb.g, rgb.b, start + (aValue - start) * t};
-    });
-    co_await fade;
+    const float start = sprite ? sprite->color.a : 0.0f;
+    const hw::Color& c = origCol;
+    return ColorFade({c.r, c.g, c.b, start}, {c.r, c.g, c.b, aValue}, aTime,
+                     [sprite](const hw::Color& step) {
+                         if (sprite) sprite->color = step;
+                     });
 }
 
 }  // namespace ward

@@ -25,16 +25,13 @@ void ImageFade::SetAlpha(float aValue) {
 }
 
 hw::Routine ImageFade::FadeToAlpha(float aValue, float aTime) {
-    if (!myImage) co_return;
-    hw::Color c = myImage->color;
     hw::Ref<hw::Image> image = myImage;
-    // Bound to a local: GCC 12 destroys the temporaries of a co_await operand twice when
-    // the routine is stopped while suspended in it.
-    hw::Routine fade = hw::FadeLoop(aTime, [&c, image, aValue](float t) {
+    // The colour is taken once; each step goes on from the alpha of the step before.
+    hw::Color c = image ? image->color : hw::Color{};
+    return hw::FadeLoop(aTime, [c, image, aValue](float t) mutable {
         c.a = c.a + (aValue - c.a) * t;
         if (image) image->color = c;
     });
-    co_await fade;
 }
 
 }  // namespace ward

@@ -1,8 +1,8 @@
 #include "ui/Subtitle.h"
 
-#include "platform/core/FadeLoop.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/render/TextLabel.h"
+#include "ui/ColorFade.h"
 
 namespace ward {
 
@@ -35,15 +35,11 @@ hw::Routine Subtitle::NextSubtitle(std::string newtext) {
 }
 
 hw::Routine Subtitle::FadeTo(float aValue, float aTime) {
-    if (!tex) co_return;
-    const float start = tex->color.a;
     hw::Ref<hw::TextLabel> label = tex;
-    // Bound to a local: GCC 12 destroys the temporaries of a co_await operand twice when
-    // the routine is stopped while suspended in it.
-    hw::Routine fade = hw::FadeLoop(aTime, [=](float t) {
-        if (label) label->color = {1, 1, 1, start + (aValue - start) * t};
+    const float start = label ? label->color.a : 0.0f;
+    return ColorFade({1, 1, 1, start}, {1, 1, 1, aValue}, aTime, [label](const hw::Color& c) {
+        if (label) label->color = c;
     });
-    co_await fade;
 }
 
 void Subtitle::UpdateText(std::string newtext) {

@@ -1,8 +1,6 @@
 #pragma once
 // A stand-in player component and a small level scene for the progression tests.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +14,22 @@
 #include "platform/core/World.h"
 #include "progression/SaveStore.h"
 #include "progression/Settings.h"
+#include "progression/Stages.h"
+#include "storage/StorageTestSupport.h"
+
+namespace ward {
+
+// The stage director's private service routines, for the tests that drive them.
+struct StagesTestAccess {
+    static hw::Routine LoadLevel(Stages& s, std::string name) {
+        return s.LoadLevel(std::move(name));
+    }
+    static hw::Routine FadeAudioListener(Stages& s, bool enable, float time) {
+        return s.FadeAudioListener(enable, time);
+    }
+};
+
+}  // namespace ward
 
 namespace ward::test {
 
@@ -45,22 +59,7 @@ public:
     }
 };
 
-// A fresh data folder per test, removed afterwards.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = testing::TempDir() + "hw-progression-XXXXXX";
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using hw::test::TempFolder;
 
 inline hw::WorldOptions OptionsFor(const TempFolder& data) {
     hw::WorldOptions o;
@@ -71,7 +70,8 @@ inline hw::WorldOptions OptionsFor(const TempFolder& data) {
 
 // These tests check behaviour, not the cost of the key derivation.
 inline void UseFastStorage(hw::World& world) {
-    world.Module<SaveStore>().SetKeyDerivationCost(1, 8192);
+    const hw::SaveStorageOptions fast = hw::test::FastOptions();
+    world.Module<SaveStore>().SetKeyDerivationCost(fast.kdfOps, fast.kdfMemoryBytes);
 }
 
 // The settings object as a menu scene or a --mode start makes it; `configure` runs before

@@ -6,6 +6,7 @@
 #include "progression/Stages.h"
 
 namespace ward {
+
 namespace {
 
 using test::TempFolder;
@@ -138,6 +139,16 @@ TEST_F(AudioLevel, TheLevelStartFadesTheMasterVolumeInWithoutWritingOne) {
     Run(1.0);
     EXPECT_LT(master(), 1.0f);
     EXPECT_GT(master(), 0.95f);
+}
+
+TEST_F(AudioLevel, TheMasterFadeOutNeverWritesZero) {
+    Run(1.0);
+    stages().StartRoutine(StagesTestAccess::FadeAudioListener(stages(), false, 1.0f));
+    Run(0.5);
+    EXPECT_NEAR(master(), 0.5f * 0.97f, 0.03f);  // from just below 1, where the fade-in left it
+    Run(1.5);
+    EXPECT_GT(master(), 0.0f);
+    EXPECT_LT(master(), 0.03f);
 }
 
 TEST_F(AudioLevel, TheDeathSequencePlaysTheLosingSoundAndFadesTheMasterOut) {

@@ -9,12 +9,6 @@
 
 namespace ward {
 
-struct StagesTestAccess {
-    static hw::Routine LoadLevel(Stages& s, std::string name) {
-        return s.LoadLevel(std::move(name));
-    }
-};
-
 namespace {
 
 using test::TempFolder;
