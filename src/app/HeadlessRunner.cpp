@@ -1,78 +1,27 @@
 #include "app/HeadlessRunner.h"
 
-#include <cstdio>
-
-#include "app/Script.h"
-#include "platform/core/LaunchHooks.h"
-#include "platform/core/World.h"
+#include "app/Runner.h"
 
 namespace hw {
 
 namespace {
-void Echo(const LogLine& line, bool verbose) {
-    switch (line.level) {
-        case LogLevel::Info: std::printf("%s\n", line.text.c_str()); break;
-        case LogLevel::Warning: std::printf("Warning: %s\n", line.text.c_str()); break;
-        case LogLevel::Error: std::printf("Error: %s\n", line.text.c_str()); break;
-        case LogLevel::Diag:
-            if (verbose) std::fprintf(stderr, "[engine] %s\n", line.text.c_str());
-            break;
-    }
-    std::fflush(stdout);
-}
+class HeadlessFrontEnd final : public FrontEnd {
+public:
+    explicit HeadlessFrontEnd(int fps) : frameTime_(1.0 / fps) {}
+    bool headless() const override { return true; }
+    void Attach(World&) override {}
+    double BeginFrame(World&) override { return frameTime_; }
+    void EndFrame(World&) override {}
+    void Detach(World&) override {}
+
+private:
+    double frameTime_;
+};
 }  // namespace
 
 int HeadlessRunner::Run(const CommandLine& options) {
-    Script script;
-    if (!options.script.empty()) {
-        if (std::string err = Script::Parse(options.script, script); !err.empty()) {
-            std::fprintf(stderr, "hollow-ward: %s\n", err.c_str());
-            return 2;
-        }
-    }
-    WorldOptions wo;
-    wo.seed = options.seed;
-    wo.dataDir = options.dataDir;
-    wo.headless = true;
-    World world(wo);
-    world.log().SetEcho([&](const LogLine& l) { Echo(l, options.verbose); });
-
-    LaunchOptions launch;
-    launch.mode = options.mode;
-    launch.sceneGiven = !options.scene.empty() || !options.sceneFile.empty();
-    launch.scene = !options.sceneFile.empty() ? options.sceneFile
-                   : !options.scene.empty()   ? options.scene
-                                              : LaunchHooks::DefaultScene(launch);
-    if (std::string err = LaunchHooks::RunAll(world, launch); !err.empty()) {
-        std::fprintf(stderr, "hollow-ward: %s\n", err.c_str());
-        return 1;
-    }
-    if (std::string err = world.LoadSceneNow(launch.scene); !err.empty()) {
-        std::fprintf(stderr, "hollow-ward: scene load failed: %s\n", err.c_str());
-        return 1;
-    }
-    if (!options.script.empty()) world.AddFrameBeginHook([&] { script.RunDue(world); });
-
-    const double frameTime = 1.0 / options.fps;
-    for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
-        world.Step(frameTime);
-        if (!world.loadError().empty()) {
-            std::fprintf(stderr, "hollow-ward: scene load failed: %s\n", world.loadError().c_str());
-            return 1;
-        }
-        if (world.quitRequested()) break;
-        if (!options.script.empty() && script.finished()) break;
-        if (options.script.empty() && options.frames < 0 && frame >= 600) {
-            // A headless run with neither a script nor a frame count ends after 10 s.
-            break;
-        }
-    }
-    world.SendApplicationQuit();
-    if (script.failed()) {
-        std::fprintf(stderr, "hollow-ward: %s\n", script.failure().c_str());
-        return 1;
-    }
-    return 0;
+    HeadlessFrontEnd frontEnd(options.fps);
+    return Runner::Run(options, frontEnd);
 }
 
 }  // namespace hw

@@ -1,0 +1,95 @@
+#include "app/Runner.h"
+
+#include <cstdio>
+
+#include "app/Script.h"
+#include "platform/core/LaunchHooks.h"
+#include "platform/core/World.h"
+
+namespace hw {
+
+namespace {
+void Echo(const LogLine& line, bool verbose) {
+    switch (line.level) {
+        case LogLevel::Info:
+            std::printf("%s\n", line.text.c_str());
+            break;
+        case LogLevel::Warning:
+            std::printf("Warning: %s\n", line.text.c_str());
+            break;
+        case LogLevel::Error:
+            std::printf("Error: %s\n", line.text.c_str());
+            break;
+        case LogLevel::Diag:
+            if (verbose) std::fprintf(stderr, "[engine] %s\n", line.text.c_str());
+            break;
+    }
+    std::fflush(stdout);
+}
+
+// A headless run with neither a script nor a frame count ends after 10 s of game time;
+// a window runs until it is closed.
+constexpr long kHeadlessDefaultFrames = 600;
+}  // namespace
+
+int Runner::Run(const CommandLine& options, FrontEnd& frontEnd) {
+    Script script;
+    if (!options.script.empty()) {
+        if (std::string err = Script::Parse(options.script, script); !err.empty()) {
+            std::fprintf(stderr, "hollow-ward: %s\n", err.c_str());
+            return 2;
+        }
+    }
+    WorldOptions wo;
+    wo.seed = options.seed;
+    wo.dataDir = options.dataDir;
+    wo.headless = frontEnd.headless();
+    World world(wo);
+    world.log().SetEcho([&](const LogLine& l) { Echo(l, options.verbose); });
+
+    // Whatever way the run ends, the front end lets go of the World before it is gone.
+    struct Attachment {
+        FrontEnd& frontEnd;
+        World& world;
+        ~Attachment() { frontEnd.Detach(world); }
+    };
+    frontEnd.Attach(world);
+    Attachment attachment{frontEnd, world};
+
+    LaunchOptions launch;
+    launch.mode = options.mode;
+    launch.sceneGiven = !options.scene.empty() || !options.sceneFile.empty();
+    launch.scene = !options.sceneFile.empty() ? options.sceneFile
+                   : !options.scene.empty()   ? options.scene
+                                              : LaunchHooks::DefaultScene(launch);
+    if (std::string err = LaunchHooks::RunAll(world, launch); !err.empty()) {
+        std::fprintf(stderr, "hollow-ward: %s\n", err.c_str());
+        return 1;
+    }
+    if (std::string err = world.LoadSceneNow(launch.scene); !err.empty()) {
+        std::fprintf(stderr, "hollow-ward: scene load failed: %s\n", err.c_str());
+        return 1;
+    }
+    if (!options.script.empty()) world.AddFrameBeginHook([&] { script.RunDue(world); });
+
+    const bool endless = options.frames < 0 && options.script.empty();
+    for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+        world.Step(frontEnd.BeginFrame(world));
+        frontEnd.EndFrame(world);
+        if (!world.loadError().empty()) {
+            std::fprintf(stderr, "hollow-ward: scene load failed: %s\n", world.loadError().c_str());
+            return 1;
+        }
+        if (world.quitRequested()) break;
+        if (!options.script.empty() && script.finished()) break;
+        if (endless && frontEnd.headless() && frame + 1 >= kHeadlessDefaultFrames) break;
+    }
+    world.SendApplicationQuit();
+    if (script.failed()) {
+        std::fprintf(stderr, "hollow-ward: %s\n", script.failure().c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace hw

@@ -1,0 +1,118 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "platform/math/Color.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector2.h"
+#include "platform/math/Vector3.h"
+
+namespace hw {
+
+// Everything the GL back end draws in one frame, gathered from the scene beforehand:
+// plain data, so the drawing never walks the scene and the gathering needs no GL.
+
+// Column-major, like GL.
+struct FrameMatrix {
+    float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+};
+
+// Pixels the back end uploads once per owner (RGBA, 8 bits a channel, bottom row first).
+struct FrameImage {
+    std::shared_ptr<const void> owner;
+    int width = 0;
+    int height = 0;
+    const uint8_t* rgba = nullptr;
+    explicit operator bool() const { return owner && rgba && width > 0 && height > 0; }
+};
+
+// Triangles, uploaded once per key (the built-in shapes live as long as the program).
+struct FrameGeometry {
+    const void* key = nullptr;
+    std::span<const Vector3> positions;
+    std::span<const Vector3> normals;
+    std::span<const Vector2> uv;
+    std::span<const uint32_t> indices;
+};
+
+enum class FrameLightKind { Point, Spot, Directional };
+
+struct FrameLight {
+    FrameLightKind kind = FrameLightKind::Point;
+    Vector3 position;
+    Vector3 direction{0, 0, 1};
+    Color color = Color::white();
+    float intensity = 1;
+    float range = 10;
+    float spotAngle = 30;  // whole cone, degrees
+};
+
+struct FrameMesh {
+    FrameGeometry geometry;
+    FrameMatrix world;
+    Vector3 centre;  // bounding sphere in world space, for choosing its lights
+    float radius = 1;
+    Color color = Color::white();
+    Color emission = Color::black();
+    FrameImage texture;
+};
+
+enum class QuadTexture { None, Image, Font };
+enum class QuadBlend { Alpha, Additive };
+
+struct QuadVertex {
+    Vector3 position;
+    Vector2 uv;
+    Color color;
+};
+
+// Textured quads sharing one texture and placement: a sprite, a line of 3D text, a
+// canvas element, a spark of a particle flash. Four vertices a quad, in the order
+// lower-left, lower-right, upper-right, upper-left.
+struct QuadBatch {
+    FrameMatrix world;
+    std::vector<QuadVertex> vertices;
+    QuadTexture texture = QuadTexture::None;
+    FrameImage image;
+    QuadBlend blend = QuadBlend::Alpha;
+    bool depthTest = true;
+    float viewDistance = 0;  // world batches draw far to near
+};
+
+struct FrameView {
+    Vector3 position;
+    Quaternion rotation;
+    float fieldOfView = 60;  // vertical, degrees
+    float nearClip = 0.3f;
+    float farClip = 1000;
+    Color background = Color::black();
+};
+
+struct FramePost {
+    bool enabled = false;
+    float bloom = 0.6f;
+    float vignette = 0.4f;
+    float grain = 0.06f;
+};
+
+struct RenderFrame {
+    bool hasView = false;
+    FrameView view;
+    Color ambient{0.2f, 0.2f, 0.2f, 1};
+    Color fogColor = Color::black();
+    float fogDensity = 0;  // exponential squared fog; 0 is none
+    std::vector<FrameLight> lights;
+    std::vector<FrameMesh> meshes;
+    std::vector<QuadBatch> worldQuads;
+    // Screen canvases, the fade and full-screen panels, in pixels of one eye's view from
+    // its lower-left corner, in the order they are drawn.
+    std::vector<QuadBatch> screenQuads;
+    FramePost post;
+    bool stereo = false;
+    float eyeSeparation = 0.064f;
+    double time = 0;
+};
+
+}  // namespace hw

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/math/Mathf.h"
+#include "platform/render/DesktopWindow.h"
+#include "platform/render/FontAtlas.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/PngFile.h"
+#include "platform/render/RenderFrame.h"
+
+namespace hw {
+namespace {
+
+// A 20 × 20 m floor of two triangles, facing up.
+struct Floor {
+    std::vector<Vector3> positions{{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}};
+    std::vector<Vector3> normals{4, Vector3{0, 1, 0}};
+    std::vector<Vector2> uv{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    std::vector<uint32_t> indices{0, 2, 1, 0, 3, 2};
+    FrameGeometry geometry() const { return {this, positions, normals, uv, indices}; }
+};
+
+class GlRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Without a display the window comes from the offscreen driver.
+        if (std::string err = window_.Open({"test", kWidth, kHeight, false, false}); !err.empty())
+            GTEST_SKIP() << "no GL window on this machine: " << err;
+        ASSERT_EQ(font_.Load(), "");
+        ASSERT_EQ(renderer_.Init(font_), "");
+    }
+
+    // A camera 3 m above the floor looking straight down.
+    RenderFrame TopView() const {
+        RenderFrame f;
+        f.hasView = true;
+        f.view.position = {0, 3, 0};
+        f.view.rotation = Quaternion::Euler(90, 0, 0);
+        f.view.fieldOfView = 90;
+        f.ambient = {0.02f, 0.02f, 0.02f, 1};
+        FrameMesh m;
+        m.geometry = floor_.geometry();
+        m.radius = 14.2f;
+        m.color = {0.8f, 0.8f, 0.8f, 1};
+        f.meshes.push_back(m);
+        return f;
+    }
+
+    std::vector<uint8_t> Draw(const RenderFrame& f) {
+        renderer_.Render(f, kWidth, kHeight);
+        return renderer_.ReadPixels(kWidth, kHeight);
+    }
+
+    // Mean brightness of a square around (x, y), pixels from the top-left.
+    static float Brightness(const std::vector<uint8_t>& rgba, int x, int y, int half = 3) {
+        float sum = 0;
+        int n = 0;
+        for (int j = y - half; j <= y + half; ++j)
+            for (int i = x - half; i <= x + half; ++i) {
+                const size_t p = (static_cast<size_t>(j) * kWidth + static_cast<size_t>(i)) * 4;
+                sum += (rgba[p] + rgba[p + 1] + rgba[p + 2]) / 3.0f;
+                ++n;
+            }
+        return sum / static_cast<float>(n);
+    }
+
+    static constexpr int kWidth = 160;
+    static constexpr int kHeight = 120;
+    DesktopWindow window_;
+    FontAtlas font_;
+    GlRenderer renderer_;
+    Floor floor_;
+};
+
+TEST_F(GlRendererTest, PointLightFallsOffToItsRange) {
+    RenderFrame f = TopView();
+    FrameLight lamp;
+    lamp.position = {0, 0.5f, 0};
+    lamp.range = 2.5f;
+    lamp.intensity = 2;
+    f.lights.push_back(lamp);
+    auto px = Draw(f);
+    const float centre = Brightness(px, kWidth / 2, kHeight / 2);
+    // Looking down with 90° vertically, the picture's top edge is 3 m away on the floor.
+    const float nearEdge = Brightness(px, kWidth / 2, kHeight / 2 - 25);
+    const float outside = Brightness(px, kWidth / 2, 6);
+    EXPECT_GT(centre, 150);
+    EXPECT_GT(centre, nearEdge + 20);
+    EXPECT_LT(outside, 10);  // beyond the range: ambient only
+}
+
+TEST_F(GlRendererTest, SpotLightLightsOnlyItsCone) {
+    RenderFrame f = TopView();
+    FrameLight spot;
+    spot.kind = FrameLightKind::Spot;
+    spot.position = {0, 3, 0};
+    spot.direction = {0, -1, 0};
+    spot.range = 10;
+    spot.spotAngle = 30;
+    spot.intensity = 2;
+    f.lights.push_back(spot);
+    auto px = Draw(f);
+    EXPECT_GT(Brightness(px, kWidth / 2, kHeight / 2), 100);
+    EXPECT_LT(Brightness(px, 10, kHeight / 2), 10);
+}
+
+TEST_F(GlRendererTest, FogHidesDistantGeometryInItsColour) {
+    RenderFrame f = TopView();
+    f.ambient = {1, 1, 1, 1};
+    f.view.background = {0, 0, 1, 1};
+    f.fogColor = {1, 0, 0, 1};
+    f.fogDensity = 2;  // at 3 m nothing is left but the fog
+    auto px = Draw(f);
+    const size_t p = (static_cast<size_t>(kHeight / 2) * kWidth + kWidth / 2) * 4;
+    EXPECT_GT(px[p], 240);
+    EXPECT_LT(px[p + 1], 15);
+    EXPECT_LT(px[p + 2], 15);
+}
+
+TEST_F(GlRendererTest, ScreenQuadsBlendOverTheViewInEachEye) {
+    for (bool stereo : {false, true}) {
+        RenderFrame f = TopView();
+        f.stereo = stereo;
+        QuadBatch b;
+        // A half-transparent white square at the lower-left corner of the eye's canvas.
+        const Color c{1, 1, 1, 0.5f};
+        b.vertices = {
+            {{0, 0, 0}, {}, c}, {{20, 0, 0}, {}, c}, {{20, 20, 0}, {}, c}, {{0, 20, 0}, {}, c}};
+        f.screenQuads.push_back(b);
+        auto px = Draw(f);
+        SCOPED_TRACE(stereo ? "stereo" : "mono");
+        EXPECT_NEAR(Brightness(px, 10, kHeight - 10, 2), 128, 12);
+        const float rightEye = Brightness(px, kWidth / 2 + 10, kHeight - 10, 2);
+        if (stereo)
+            EXPECT_NEAR(rightEye, 128, 12);
+        else
+            EXPECT_LT(rightEye, 10);
+    }
+}
+
+}  // namespace
+}  // namespace hw
