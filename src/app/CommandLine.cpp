@@ -59,7 +59,10 @@ std::string CommandLine::Parse(const std::vector<std::string>& args, CommandLine
         } else if (a == "--frames") {
             if ((err = number(0, 1000000000LL, n)).empty()) out.frames = static_cast<int>(n);
         } else if (a == "--fps") {
-            if ((err = number(1, 1000, n)).empty()) out.fps = static_cast<int>(n);
+            if ((err = number(1, 1000, n)).empty()) {
+                out.fps = static_cast<int>(n);
+                out.fpsGiven = true;
+            }
         } else {
             err = "unknown option \"" + a + "\"";
         }

@@ -15,6 +15,7 @@ struct CommandLine {
     std::optional<uint32_t> seed;
     int frames = -1;  // -1: no limit
     int fps = 60;
+    bool fpsGiven = false;  // a window then runs at that fixed frame time too
     std::string script;
     std::string screenshot;
     bool autoplay = false;

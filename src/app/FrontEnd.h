@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace hw {
 
@@ -16,10 +17,14 @@ public:
     // Before each frame: takes in what happened since the last one and returns the
     // frame's unscaled length in seconds.
     virtual double BeginFrame(World& world) = 0;
-    // After each frame: shows it (and writes any picture asked for).
-    virtual void EndFrame(World& world) = 0;
+    // After each frame: shows it (and writes any picture asked for); `last` is set for
+    // the run's final frame.
+    virtual void EndFrame(World& world, bool last) = 0;
     // Called once the loop is over, before the World goes away.
     virtual void Detach(World& world) = 0;
+    // What went wrong around the frames (a picture that could not be written), empty if
+    // nothing; the run then ends with status 1.
+    virtual std::string failure() const { return {}; }
 };
 
 }  // namespace hw

@@ -11,7 +11,7 @@ public:
     bool headless() const override { return true; }
     void Attach(World&) override {}
     double BeginFrame(World&) override { return frameTime_; }
-    void EndFrame(World&) override {}
+    void EndFrame(World&, bool) override {}
     void Detach(World&) override {}
 
 private:

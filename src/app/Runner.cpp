@@ -75,18 +75,24 @@ int Runner::Run(const CommandLine& options, FrontEnd& frontEnd) {
     const bool endless = options.frames < 0 && options.script.empty();
     for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         world.Step(frontEnd.BeginFrame(world));
-        frontEnd.EndFrame(world);
+        const bool last = !world.loadError().empty() || world.quitRequested() ||
+                          (!options.script.empty() && script.finished()) ||
+                          frame + 1 == options.frames ||
+                          (endless && frontEnd.headless() && frame + 1 >= kHeadlessDefaultFrames);
+        frontEnd.EndFrame(world, last);
         if (!world.loadError().empty()) {
             std::fprintf(stderr, "hollow-ward: scene load failed: %s\n", world.loadError().c_str());
             return 1;
         }
-        if (world.quitRequested()) break;
-        if (!options.script.empty() && script.finished()) break;
-        if (endless && frontEnd.headless() && frame + 1 >= kHeadlessDefaultFrames) break;
+        if (last) break;
     }
     world.SendApplicationQuit();
     if (script.failed()) {
         std::fprintf(stderr, "hollow-ward: %s\n", script.failure().c_str());
+        return 1;
+    }
+    if (std::string err = frontEnd.failure(); !err.empty()) {
+        std::fprintf(stderr, "hollow-ward: %s\n", err.c_str());
         return 1;
     }
     return 0;

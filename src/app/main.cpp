@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/DesktopFrontEnd.h"
 #include "app/HeadlessRunner.h"
 #include "app/Validator.h"
 #include "platform/core/World.h"
@@ -30,9 +31,9 @@ int main(int argc, char** argv) {
         std::printf("all scenes and prefabs load\n");
         return 0;
     }
-    if (!options.headless) {
+    if (!options.headless) return DesktopFrontEnd::Run(options);
+    if (!options.screenshot.empty())
         std::fprintf(stderr,
-                     "hollow-ward: this build has no window front end yet; running headless\n");
-    }
+                     "hollow-ward: a headless run draws no picture; --screenshot ignored\n");
     return HeadlessRunner::Run(options);
 }

@@ -38,7 +38,7 @@ protected:
         f.view.position = {0, 3, 0};
         f.view.rotation = Quaternion::Euler(90, 0, 0);
         f.view.fieldOfView = 90;
-        f.ambient = {0.02f, 0.02f, 0.02f, 1};
+        f.ambient = {0.0005f, 0.0005f, 0.0005f, 1};
         FrameMesh m;
         m.geometry = floor_.geometry();
         m.radius = 14.2f;

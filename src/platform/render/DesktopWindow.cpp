@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <cstdlib>
+
 #include "platform/core/Log.h"
 #include "platform/render/DriverAllocations.h"
 
@@ -21,10 +23,14 @@ DesktopWindow::~DesktopWindow() {
 }
 
 std::string DesktopWindow::Open(const Options& options) {
+    DriverAllocations driverAllocations;
+    // Without a desktop to show it on, the picture is still drawn (screenshots) offscreen.
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    if ((!chosen || !*chosen) && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return std::string("no video system: ") + SDL_GetError();
     videoStarted_ = true;
-    DriverAllocations driverAllocations;
     driver_ = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -44,9 +50,8 @@ std::string DesktopWindow::Open(const Options& options) {
     if (epoxy_gl_version() < 33) return "OpenGL 3.3 is not available";
     fullScreen_ = options.fullScreen;
     SetVsync(options.vsync);
-    Log::Diag(std::string("window: ") + driver_ + ", GL " +
-              reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
-              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    description_ = driver_ + ", GL " + reinterpret_cast<const char*>(glGetString(GL_VERSION)) +
+                   " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     return {};
 }
 
@@ -92,6 +97,7 @@ void DesktopWindow::SetVsync(bool vsync) {
 }
 
 void DesktopWindow::SetNeverSleep(bool neverSleep) {
+    DriverAllocations screenSaverBus;  // the desktop's message bus keeps its connection
     if (neverSleep)
         SDL_DisableScreenSaver();
     else

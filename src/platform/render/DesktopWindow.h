@@ -26,6 +26,8 @@ public:
 
     // The video driver in use ("x11", "wayland", "offscreen"...).
     const std::string& driver() const { return driver_; }
+    // Driver, GL version and renderer, for the diagnostic channel.
+    const std::string& description() const { return description_; }
     // Window size in screen units and the size of its picture in pixels.
     void Size(int& width, int& height) const;
     void DrawableSize(int& width, int& height) const;
@@ -47,6 +49,7 @@ private:
     void* window_ = nullptr;   // SDL_Window
     void* context_ = nullptr;  // SDL_GLContext
     std::string driver_;
+    std::string description_;
     bool fullScreen_ = false;
     bool vsync_ = false;
     bool pointerCaptured_ = false;

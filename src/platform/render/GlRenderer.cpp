@@ -157,6 +157,11 @@ void main() {
         c += texture(uBloom, uv).rgb * uBloomAmount;
         vec2 q = vLocal - 0.5;
         c *= mix(1.0, smoothstep(0.85, 0.15, length(q) * 1.25), uVignette);
+    }
+    // The view is lit in linear light; the screen shows sRGB.
+    c = clamp(c, 0.0, 1.0);
+    c = mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(0.0031308, c));
+    if (uEffects) {
         float n = fract(sin(dot(gl_FragCoord.xy + vec2(uTime * 61.7, uTime * 17.3),
                                 vec2(12.9898, 78.233))) * 43758.5453);
         c += (n - 0.5) * uGrain;
@@ -179,7 +184,7 @@ void main() {
     c += texture(uSource, vLocal + uTexel * vec2(1.0, 1.0)).rgb;
     c *= 0.25;
     float peak = max(c.r, max(c.g, c.b));
-    fragColor = vec4(c * max(peak - 0.6, 0.0) / max(peak, 1e-4), 1.0);
+    fragColor = vec4(c * max(peak - 0.8, 0.0) / max(peak, 1e-4), 1.0);
 }
 )";
 
@@ -331,7 +336,8 @@ struct GlRenderer::Impl {
     GLuint fontTexture = 0, whiteTexture = 0;
     GLuint repeatSampler = 0, clampSampler = 0;
     std::unordered_map<const void*, GpuMesh> meshes;
-    std::unordered_map<const void*, GpuTexture> textures;
+    std::unordered_map<const void*, GpuTexture> textures;        // as stored
+    std::unordered_map<const void*, GpuTexture> linearTextures;  // read as linear light
     Target target;
     int maxSamples = 0;
     std::vector<int> picked;
@@ -344,7 +350,8 @@ struct GlRenderer::Impl {
             glDeleteBuffers(1, &m.vbo);
             glDeleteBuffers(1, &m.ibo);
         }
-        for (auto& [key, t] : textures) glDeleteTextures(1, &t.id);
+        for (auto* cache : {&textures, &linearTextures})
+            for (auto& [key, t] : *cache) glDeleteTextures(1, &t.id);
         target.Release();
         GLuint tex[] = {fontTexture, whiteTexture};
         glDeleteTextures(2, tex);
@@ -395,7 +402,7 @@ struct GlRenderer::Impl {
         glSamplerParameteri(clampSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
         const uint8_t white[4] = {255, 255, 255, 255};
-        whiteTexture = Upload(1, 1, white);
+        whiteTexture = Upload(1, 1, white, false);
         if (font.loaded()) {
             glGenTextures(1, &fontTexture);
             glBindTexture(GL_TEXTURE_2D, fontTexture);
@@ -408,40 +415,44 @@ struct GlRenderer::Impl {
         return {};
     }
 
-    static GLuint Upload(int w, int h, const uint8_t* rgba) {
+    // `srgb`: the shader reads the picture as linear light (the 3D view); otherwise as
+    // stored (screen canvases, drawn straight onto the sRGB screen).
+    static GLuint Upload(int w, int h, const uint8_t* rgba, bool srgb) {
         GLuint t = 0;
         glGenTextures(1, &t);
         glBindTexture(GL_TEXTURE_2D, t);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        glTexImage2D(GL_TEXTURE_2D, 0, srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, w, h, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, rgba);
         glGenerateMipmap(GL_TEXTURE_2D);
         return t;
     }
 
-    GLuint TextureFor(const FrameImage& image) {
+    GLuint TextureFor(const FrameImage& image, bool srgb) {
         if (!image) return whiteTexture;
-        auto& entry = textures[image.owner.get()];
+        auto& entry = (srgb ? linearTextures : textures)[image.owner.get()];
         // Another picture may have come to live at a freed one's address.
         if (entry.id && entry.owner.expired()) {
             glDeleteTextures(1, &entry.id);
             entry.id = 0;
         }
         if (!entry.id) {
-            entry.id = Upload(image.width, image.height, image.rgba);
+            entry.id = Upload(image.width, image.height, image.rgba, srgb);
             entry.owner = image.owner;
         }
         return entry.id;
     }
 
     void ForgetLostTextures() {
-        for (auto it = textures.begin(); it != textures.end();) {
-            if (it->second.owner.expired()) {
-                glDeleteTextures(1, &it->second.id);
-                it = textures.erase(it);
-            } else {
-                ++it;
+        for (auto* cache : {&textures, &linearTextures})
+            for (auto it = cache->begin(); it != cache->end();) {
+                if (it->second.owner.expired()) {
+                    glDeleteTextures(1, &it->second.id);
+                    it = cache->erase(it);
+                } else {
+                    ++it;
+                }
             }
-        }
     }
 
     GpuMesh& MeshFor(const FrameGeometry& g) {
@@ -587,7 +598,7 @@ struct GlRenderer::Impl {
             glUniformMatrix4fv(quad.At("uMVP"), 1, GL_FALSE, glm::value_ptr(mvp));
             int mode = 0;
             if (b.texture == QuadTexture::Image && b.image) {
-                glBindTexture(GL_TEXTURE_2D, TextureFor(b.image));
+                glBindTexture(GL_TEXTURE_2D, TextureFor(b.image, world));
                 mode = 1;
             } else if (b.texture == QuadTexture::Font && fontTexture) {
                 glBindTexture(GL_TEXTURE_2D, fontTexture);
@@ -654,7 +665,7 @@ struct GlRenderer::Impl {
             glUniform3f(mesh.At("uEmission"), m.emission.r, m.emission.g, m.emission.b);
             const bool textured = static_cast<bool>(m.texture);
             glUniform1i(mesh.At("uHasTex"), textured ? 1 : 0);
-            glBindTexture(GL_TEXTURE_2D, textured ? TextureFor(m.texture) : whiteTexture);
+            glBindTexture(GL_TEXTURE_2D, textured ? TextureFor(m.texture, true) : whiteTexture);
             GpuMesh& g = MeshFor(m.geometry);
             glBindVertexArray(g.vao);
             glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
@@ -776,8 +787,9 @@ struct GlRenderer::Impl {
         for (const QuadBatch& b : frame.screenQuads) screenBatches.push_back(&b);
         for (const Eye& eye : eyes) {
             glViewport(eye.x, 0, eye.width, height);
-            glm::mat4 ortho = glm::ortho(0.0f, static_cast<float>(eye.width), 0.0f,
-                                         static_cast<float>(height), -1.0f, 1.0f);
+            const float cw = frame.canvasWidth > 0 ? frame.canvasWidth : eye.width;
+            const float ch = frame.canvasHeight > 0 ? frame.canvasHeight : height;
+            glm::mat4 ortho = glm::ortho(0.0f, cw, 0.0f, ch, -1.0f, 1.0f);
             DrawQuads(screenBatches, ortho, false);
         }
         glViewport(0, 0, width, height);

@@ -13,6 +13,8 @@ namespace hw {
 
 // Everything the GL back end draws in one frame, gathered from the scene beforehand:
 // plain data, so the drawing never walks the scene and the gathering needs no GL.
+// Colours of the 3D view (lights, materials, fog, world quads) are linear light; screen
+// quads are in the screen's sRGB, as authored. Images are sRGB either way.
 
 // Column-major, like GL.
 struct FrameMatrix {
@@ -106,9 +108,12 @@ struct RenderFrame {
     std::vector<FrameLight> lights;
     std::vector<FrameMesh> meshes;
     std::vector<QuadBatch> worldQuads;
-    // Screen canvases, the fade and full-screen panels, in pixels of one eye's view from
-    // its lower-left corner, in the order they are drawn.
+    // Screen canvases, the fade and full-screen panels, in pixels of one eye's screen
+    // (canvasWidth × canvasHeight, from its lower-left corner), in the order they are
+    // drawn; each eye's view shows the whole of it.
     std::vector<QuadBatch> screenQuads;
+    float canvasWidth = 0;  // 0: the eye's viewport in window pixels
+    float canvasHeight = 0;
     FramePost post;
     bool stereo = false;
     float eyeSeparation = 0.064f;

@@ -1,0 +1,31 @@
+#pragma once
+#include <memory>
+
+#include "platform/render/RenderFrame.h"
+
+namespace hw {
+
+class FontAtlas;
+class RenderModule;
+class Transform;
+
+// Turns the render model of one World (cameras, lights, renderers, canvases, the screen
+// fader, the ads panel, the XR stereo switch) into the plain frame the GL back end draws.
+// No GL here, so what a frame holds can be checked without a window.
+class FrameBuilder {
+public:
+    explicit FrameBuilder(const FontAtlas& font);
+
+    // The model's lists must be collected for this frame (RenderModule::Collect).
+    void Build(RenderModule& model, RenderFrame& frame);
+
+    // Local space of `t` to world space, scale included.
+    static FrameMatrix WorldMatrix(const Transform& t);
+
+private:
+    const FontAtlas& font_;
+    std::shared_ptr<const void> spark_;  // the soft round dot particles are drawn with
+    std::vector<uint8_t> sparkPixels_;
+};
+
+}  // namespace hw

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/render/PngReader.h"
+#include "platform/render/Texture.h"
+
+namespace hw {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool OnPath(const std::string& program) {
+    return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// The game program sits in the build folder, one up from the test programs.
+fs::path Game() {
+    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "hollow-ward";
+}
+
+std::string Quoted(const fs::path& p) {
+    return "'" + p.string() + "'";
+}
+
+// Mean brightness (0..255) of a box of the picture, x and y from its top-left corner.
+float Brightness(const Texture& t, int x0, int y0, int x1, int y1) {
+    double sum = 0;
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            Color c = t.GetPixel(x, t.height() - 1 - y);  // the texture's rows run bottom up
+            sum += (c.r + c.g + c.b) / 3.0 * 255.0;
+            ++n;
+        }
+    return static_cast<float>(sum / n);
+}
+
+class WindowScreenshot : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!OnPath("xvfb-run") || !OnPath("Xvfb"))
+            GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs xvfb and xauth); "
+                            "the windowed screenshot needs a virtual X display";
+        std::string pattern = testing::TempDir() + "hw-screenshot-XXXXXX";
+        ASSERT_TRUE(::mkdtemp(pattern.data()));
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        if (!dir_.empty()) fs::remove_all(dir_, ec);
+    }
+
+    // Runs the game under a virtual X display; returns its exit status.
+    int RunGame(const std::string& args, const fs::path& picture) {
+        const std::string cmd = "xvfb-run -a -s '-screen 0 1280x720x24' " + Quoted(Game()) +
+                                " --data-dir " + Quoted(dir_ / "data") + " " + args +
+                                " --screenshot " + Quoted(picture) + " >" +
+                                Quoted(dir_ / "out.txt") + " 2>&1";
+        return std::system(cmd.c_str());
+    }
+
+    std::shared_ptr<Texture> Read(const fs::path& picture) {
+        std::string error;
+        auto t = PngReader::ReadFile(picture.string(), "shot", error);
+        EXPECT_TRUE(t) << error;
+        return t;
+    }
+
+    fs::path dir_;
+};
+
+// The done-when picture: lit geometry, fog, a sprite, 3D text and a canvas label.
+TEST_F(WindowScreenshot, SandboxShowsLitGeometryOverTheUnlitBackground) {
+    const fs::path picture = dir_ / "out.png";
+    ASSERT_EQ(RunGame("--scene Sandbox --frames 120", picture), 0);
+    auto shot = Read(picture);
+    ASSERT_TRUE(shot);
+    ASSERT_EQ(shot->width(), 1280);
+    ASSERT_EQ(shot->height(), 720);
+
+    // Not blank: the picture's boxes differ a great deal from one another.
+    float darkest = 255, brightest = 0;
+    for (int y = 0; y < 720; y += 80)
+        for (int x = 0; x < 1280; x += 80) {
+            const float b = Brightness(*shot, x, y, x + 80, y + 80);
+            darkest = std::min(darkest, b);
+            brightest = std::max(brightest, b);
+        }
+    EXPECT_GT(brightest - darkest, 20);
+
+    // The moonlit floor in front of the camera against the night above the horizon (the
+    // lamp on its post blinks, so neither box is near it).
+    const float floor = Brightness(*shot, 150, 520, 450, 620);
+    const float sky = Brightness(*shot, 900, 60, 1200, 140);
+    EXPECT_GT(floor, sky + 5) << "floor " << floor << ", sky " << sky;
+
+    // The title label of the screen canvas, white text at the top left.
+    EXPECT_GT(Brightness(*shot, 16, 16, 140, 48), sky + 25);
+}
+
+}  // namespace
+}  // namespace hw
