@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "ads/AdService.h"
+#include "platform/ads/AdsSdk.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/xr/XRManager.h"
+#include "progression/SaveStore.h"
+#include "progression/Settings.h"
+#include "storage/StorageTestSupport.h"
+
+namespace ward {
+namespace {
+
+struct Ads : ::testing::Test {
+    hw::test::TempFolder data;
+    hw::World world{Options()};
+    Settings* settings = nullptr;
+    AdService* ads = nullptr;
+
+    hw::WorldOptions Options() {
+        hw::WorldOptions o;
+        o.seed = 1;
+        o.dataDir = data.path().string();
+        return o;
+    }
+    void SetUp() override {
+        const hw::SaveStorageOptions fast = hw::test::FastOptions();
+        world.Module<SaveStore>().SetKeyDerivationCost(fast.kdfOps, fast.kdfMemoryBytes);
+        hw::GameObject& go = world.CreateGameObject("Settings");
+        go.SetTag("Settings");
+        settings = &go.AddComponent<Settings>();
+        ads = &go.AddComponent<AdService>();
+        world.Step();
+    }
+    size_t Count(const char* line) { return world.log().Count(line); }
+    void Run(double seconds) { world.Steps(static_cast<int>(seconds * 60 + 0.5)); }
+};
+
+TEST_F(Ads, TheFirstTwoRequestsPassThenTheCapHolds) {
+    ads->showInterstitial();
+    ads->showInterstitial();
+    EXPECT_EQ(Count("Show Interstitial"), 2u);
+    EXPECT_EQ(Count("AllowAds"), 2u);
+    Run(10.0);
+    ads->showInterstitial();
+    EXPECT_TRUE(world.log().Contains("Ad Cap Limit. Please wait 170 seconds."));
+    Run(170.0);
+    world.log().Clear();
+    ads->showInterstitial();
+    EXPECT_FALSE(world.log().Contains("Ad Cap Limit. Please wait 0 seconds."));
+    EXPECT_TRUE(world.log().Contains("Show Interstitial"));
+}
+
+TEST_F(Ads, NoAdvertsInVROrTestModeAndTheCapIsLeftAlone) {
+    struct Case {
+        const char* name;
+        std::function<void(Ads&)> set, reset;
+    };
+    const Case cases[] = {
+        {"VR", [](Ads& a) { a.settings->useVR = true; }, [](Ads& a) { a.settings->useVR = false; }},
+        {"test mode", [](Ads& a) { a.ads->testMode = true; },
+         [](Ads& a) { a.ads->testMode = false; }},
+        {"XR device",
+         [](Ads& a) {
+             hw::XRManager& xr = a.world.Module<hw::XRManager>();
+             a.ads->StartRoutine(xr.InitializeLoader());
+             a.world.Step();
+             xr.StartSubsystems();
+         },
+         [](Ads& a) { a.world.Module<hw::XRManager>().DeinitializeLoader(); }},
+    };
+    for (const Case& c : cases) {
+        c.set(*this);
+        world.log().Clear();
+        ads->showInterstitial();
+        EXPECT_TRUE(world.log().Contains("Test Mode. No Ads possible.")) << c.name;
+        EXPECT_FALSE(world.log().Contains("Show Interstitial")) << c.name;
+        c.reset(*this);
+    }
+    // The refused requests used none of the two free ones.
+    ads->showInterstitial();
+    ads->showInterstitial();
+    EXPECT_FALSE(world.log().Contains("Ad Cap Limit. Please wait 180 seconds."));
+}
+
+TEST_F(Ads, AnAvailableAdvertIsShownAndAMissingOneGivesUp) {
+    hw::AdsSdk& sdk = world.Module<hw::AdsSdk>();
+    sdk.settings().fillDelay = 2;
+    sdk.Initialize();
+    ads->showInterstitial();
+    Run(1.5);
+    EXPECT_FALSE(world.log().Contains("Interstitial Available"));
+    Run(1.0);
+    EXPECT_TRUE(world.log().Contains("Interstitial Available"));
+    EXPECT_TRUE(sdk.interstitialShowing());
+
+    sdk.Close();
+    sdk.settings().neverAvailable = true;
+    ads->showInterstitial();
+    Run(29.5);
+    EXPECT_FALSE(world.log().Contains("Cant reach ad server in desired time."));
+    Run(1.0);
+    EXPECT_TRUE(world.log().Contains("Cant reach ad server in desired time."));
+}
+
+TEST_F(Ads, ABuildWithoutAdvertsHasNoService) {
+    hw::GameObject& go = world.CreateGameObject("NoAds");
+    hw::Ref<AdService> none = &go.AddComponent<AdService>();
+    none->AllowAds = false;
+    world.Steps(2);
+    EXPECT_FALSE(none);
+}
+
+}  // namespace
+}  // namespace ward
