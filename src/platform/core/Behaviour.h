@@ -21,6 +21,9 @@ public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const;
+    // OnEnable delivered and no OnDisable since: the behaviour takes notifications now. False
+    // from the moment its object starts being destroyed, before the object is gone.
+    bool receivesCalls() const { return enableSent_; }
 
     virtual void Awake() {}
     virtual void OnEnable() {}

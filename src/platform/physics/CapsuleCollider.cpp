@@ -1,0 +1,25 @@
+#include "platform/physics/CapsuleCollider.h"
+
+#include "platform/core/TypeRegistry.h"
+
+namespace hw {
+
+HW_REGISTER_COMPONENT(CapsuleCollider) {
+    t.Field("center", &CapsuleCollider::center);
+    t.Field("radius", &CapsuleCollider::radius);
+    t.Field("height", &CapsuleCollider::height);
+    t.Field("direction", &CapsuleCollider::direction);
+    t.Property("isTrigger", &Collider::isTrigger, &Collider::SetIsTrigger);
+}
+
+ColliderShape CapsuleCollider::shape() const {
+    ColliderShape s;
+    s.kind = ColliderKind::Capsule;
+    s.center = center;
+    s.radius = radius;
+    s.height = height;
+    s.axis = static_cast<int>(direction);
+    return s;
+}
+
+}  // namespace hw

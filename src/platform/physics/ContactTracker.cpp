@@ -1,0 +1,145 @@
+#include "platform/physics/ContactTracker.h"
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+#include "platform/physics/Collider.h"
+
+namespace hw {
+
+ContactTracker::Key ContactTracker::KeyOf(const Collider& a, const Collider& b) {
+    uint64_t x = a.creationSerial(), y = b.creationSerial();
+    return x < y ? Key{x, y} : Key{y, x};
+}
+
+ContactTracker::Event ContactTracker::ExitOf(const Key& key, const Pair& p) {
+    return {p.trigger ? Kind::TriggerExit : Kind::CollisionExit,
+            key,
+            p.a,
+            p.b,
+            p.velocityA,
+            p.velocityB,
+            {}};
+}
+
+void ContactTracker::Update(std::vector<Touch> now) {
+    std::vector<Event> events;
+    events.swap(pendingExits_);
+
+    std::map<Key, const Touch*> current;
+    for (const Touch& t : now) current.emplace(KeyOf(*t.a, *t.b), &t);
+
+    for (auto it = pairs_.begin(); it != pairs_.end();) {
+        auto found = current.find(it->first);
+        if (found == current.end() || found->second->trigger != it->second.trigger) {
+            events.push_back(ExitOf(it->first, it->second));
+            it = pairs_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::vector<Event> stays;
+    for (auto& [key, t] : current) {
+        auto [it, added] = pairs_.try_emplace(key);
+        Pair& p = it->second;
+        p.a = t->a;
+        p.b = t->b;
+        p.trigger = t->trigger;
+        if (added) {
+            p.velocityA = t->velocityA;
+            p.velocityB = t->velocityB;
+            events.push_back({t->trigger ? Kind::TriggerEnter : Kind::CollisionEnter, key, p.a, p.b,
+                              t->velocityA, t->velocityB, t->points});
+        } else if (t->trigger) {
+            stays.push_back({Kind::TriggerStay, key, p.a, p.b, {}, {}, {}});
+        }
+    }
+    events.insert(events.end(), std::make_move_iterator(stays.begin()),
+                  std::make_move_iterator(stays.end()));
+    Deliver(events);
+}
+
+bool ContactTracker::Touching(const Collider& a, const Collider& b) const {
+    return pairs_.count(KeyOf(a, b)) != 0;
+}
+
+void ContactTracker::EndPairsOf(const Collider& collider) {
+    const uint64_t serial = collider.creationSerial();
+    for (auto it = pairs_.begin(); it != pairs_.end();) {
+        if (it->first.first == serial || it->first.second == serial) {
+            if (!suppressed_) pendingExits_.push_back(ExitOf(it->first, it->second));
+            it = pairs_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void ContactTracker::FlushExitsOf(const Collider& collider) {
+    std::vector<Event> mine;
+    std::erase_if(pendingExits_, [&](Event& e) {
+        if (e.a.get() != &collider && e.b.get() != &collider) return false;
+        mine.push_back(std::move(e));
+        return true;
+    });
+    if (!suppressed_) Deliver(mine);
+}
+
+std::vector<ContactPair> ContactTracker::pairs() const {
+    std::vector<ContactPair> out;
+    for (auto& [key, p] : pairs_)
+        if (p.a && p.b) out.push_back({p.a.get(), p.b.get(), p.trigger});
+    return out;
+}
+
+void ContactTracker::Deliver(std::vector<Event>& events) {
+    for (const Event& e : events) {
+        const bool ongoing = e.kind == Kind::TriggerEnter || e.kind == Kind::TriggerStay ||
+                             e.kind == Kind::CollisionEnter;
+        // A pair that ended while this step's notifications went out says nothing more.
+        if (ongoing && !pairs_.count(e.key)) continue;
+        if (!e.a || !e.b) continue;
+        Send(e, *e.a, *e.b, false);
+        if (ongoing && !pairs_.count(e.key)) continue;
+        if (e.a && e.b) Send(e, *e.b, *e.a, true);
+    }
+}
+
+void ContactTracker::Send(const Event& e, Collider& own, Collider& other, bool flip) {
+    std::vector<Ref<Behaviour>> receivers;
+    for (const auto& c : own.gameObject().components())
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) receivers.emplace_back(b);
+    Ref<Collider> otherRef(other), ownRef(own);
+    Collision collision;
+    if (e.kind == Kind::CollisionEnter || e.kind == Kind::CollisionExit) {
+        collision.collider = &other;
+        collision.ownCollider = &own;
+        collision.relativeVelocity = flip ? e.velocityB - e.velocityA : e.velocityA - e.velocityB;
+        collision.contacts = e.points;
+        if (flip)
+            for (ContactPoint& p : collision.contacts) p.normal = -p.normal;
+    }
+    for (const Ref<Behaviour>& r : receivers) {
+        Behaviour* b = r.get();
+        if (!b || !b->receivesCalls() || !otherRef || !ownRef) continue;
+        switch (e.kind) {
+            case Kind::TriggerEnter:
+                b->OnTriggerEnter(other);
+                break;
+            case Kind::TriggerStay:
+                b->OnTriggerStay(other);
+                break;
+            case Kind::TriggerExit:
+                b->OnTriggerExit(other);
+                break;
+            case Kind::CollisionEnter:
+                b->OnCollisionEnter(collision);
+                break;
+            case Kind::CollisionExit:
+                b->OnCollisionExit(collision);
+                break;
+        }
+    }
+}
+
+}  // namespace hw
