@@ -1,8 +1,13 @@
-// Ten navigation agents in a house-sized level: the cost of one frame's agent moves, and of a
-// frame in which every agent also paths to a moving target, as following enemies do.
+// Ten navigation agents in a house-sized level scene: loading it (the navigation mesh is
+// baked from its static box colliders), one frame's agent moves, and a frame in which every
+// agent also paths to a moving target, as following enemies do.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
 #include <vector>
 
 #include "NavHouse.h"
@@ -27,36 +32,72 @@ Vector3 CellCentre(int cx, int cz) {
     return {(cx + 0.5f) * kCell, 0, (cz + 0.5f) * kCell};
 }
 
-// The World with the house baked and ten agents in the rooms along two opposite walls, each
-// sent to the mirrored room across the house.
+// The bench house as a scene file: a static box collider per box, and ten zombies in the
+// rooms along two opposite walls.
+const std::string& HouseScene() {
+    static const std::string path = [] {
+        const House house;
+        nlohmann::json objects = nlohmann::json::array();
+        for (size_t i = 0; i < house.boxes.size(); ++i) {
+            const House::Box& b = house.boxes[i];
+            objects.push_back({{"name", "Box_" + std::to_string(i)},
+                               {"static", true},
+                               {"position", {b.centre.x, b.centre.y, b.centre.z}},
+                               {"rotation", {0, b.yaw, 0}},
+                               {"components",
+                                {{{"type", "BoxCollider"},
+                                  {"size", {2 * b.half.x, 2 * b.half.y, 2 * b.half.z}}}}}});
+        }
+        for (int row : {0, kCells - 1}) {
+            for (int cx : {0, 1, 2, 4, 5}) {
+                const Vector3 at = CellCentre(cx, row);
+                objects.push_back(
+                    {{"name", "Zombie"},
+                     {"position", {at.x, at.y, at.z}},
+                     {"components",
+                      {{{"type", "NavAgent"}, {"stoppingDistance", 2}, {"autoBraking", false}}}}});
+            }
+        }
+        const nlohmann::json scene = {{"scene", "BenchHouse"},
+                                      {"settings",
+                                       {{"navigation",
+                                         {{"agentRadius", 0.3},
+                                          {"agentHeight", 1.8},
+                                          {"maxClimb", 0.35},
+                                          {"maxSlope", 45}}}}},
+                                      {"objects", objects}};
+        const auto dir = std::filesystem::temp_directory_path() / "hw-bench";
+        std::filesystem::create_directories(dir);
+        const std::string file = (dir / "BenchHouse.json").string();
+        std::ofstream(file) << scene.dump();
+        return file;
+    }();
+    return path;
+}
+
+// The house scene loaded, each zombie sent to the mirrored room across the house.
 struct Level {
     hw::World world;
     NavModule& nav = world.Module<NavModule>();
     std::vector<NavAgent*> agents;
     std::vector<Vector3> homes, goals;
+    std::string error;
 
     Level() {
-        static const House house;
-        if (!nav.Bake(house.geometry)) return;
-        const int columns[] = {0, 1, 2, 4, 5};
-        for (int row : {0, kCells - 1}) {
-            for (int cx : columns) {
-                hw::GameObject& go = world.CreateGameObject("Zombie");
-                go.transform().SetPosition(CellCentre(cx, row));
-                auto& agent = go.AddComponent<NavAgent>();
-                agent.stoppingDistance = 2;
-                agent.autoBraking = false;
-                agents.push_back(&agent);
-                homes.push_back(CellCentre(cx, row));
-                goals.push_back(CellCentre(kCells - 1 - cx, kCells - 1 - row));
-                agent.SetDestination(goals.back());
-            }
+        error = world.LoadSceneNow(HouseScene());
+        if (!error.empty()) return;
+        agents = world.FindObjectsOfType<NavAgent>();
+        for (NavAgent* agent : agents) {
+            const Vector3 at = agent->transform().position();
+            homes.push_back(at);
+            goals.push_back({bench::kSize - at.x, 0, bench::kSize - at.z});
+            agent->SetDestination(goals.back());
         }
         world.Step(1.0 / 60.0);  // gives the frame its time step
     }
 
     bool ready() const {
-        if (static_cast<int>(agents.size()) != kAgents) return false;
+        if (!error.empty() || static_cast<int>(agents.size()) != kAgents) return false;
         for (const NavAgent* a : agents)
             if (a->pathStatus() != hw::NavPathStatus::Complete) return false;
         return true;
@@ -72,6 +113,24 @@ struct Level {
         }
     }
 };
+
+void BM_SceneLoad(benchmark::State& state) {
+    hw::World world;
+    const std::string& scene = HouseScene();
+    double bakeMs = 0;
+    for (auto _ : state) {
+        if (std::string err = world.LoadSceneNow(scene); !err.empty()) {
+            state.SkipWithError(err.c_str());
+            return;
+        }
+        bakeMs += world.Module<NavModule>().mesh().stats().bakeMilliseconds;
+    }
+    const hw::NavBakeStats& st = world.Module<NavModule>().mesh().stats();
+    state.counters["bake_ms"] = bakeMs / static_cast<double>(state.iterations());
+    state.counters["triangles"] = st.triangleCount;
+    state.counters["polys"] = st.polyCount;
+}
+BENCHMARK(BM_SceneLoad)->Unit(benchmark::kMillisecond);
 
 void BM_AgentMoves(benchmark::State& state) {
     Level level;

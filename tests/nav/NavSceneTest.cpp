@@ -5,13 +5,85 @@
 
 #include "NavFixtures.h"
 #include "platform/core/World.h"
+#include "platform/nav/NavAgent.h"
 #include "platform/nav/NavModule.h"
+#include "platform/nav/Navigation.h"
 
 namespace hw {
 namespace {
 
+using test::kWallEndX;
 using test::Options;
 using test::TempDir;
+
+std::string WriteScene(const std::string& file, const std::string& text) {
+    std::filesystem::create_directories(TempDir());
+    const std::string path = (TempDir() / file).string();
+    std::ofstream(path) << text;
+    return path;
+}
+
+// The walled floor of the other nav tests as static box colliders, an island beyond the
+// wall's open end, a ledge on a layer nobody walks on, and in the gap round the wall a
+// crate with a body and a trigger curtain, which must stay out of the mesh. The agents of
+// this level are wider than the default.
+const char* kLevel = R"({ "scene": "NavLevel",
+  "settings": { "navigation": { "agentRadius": 0.5, "agentHeight": 1.8, "maxClimb": 0.35,
+                                "maxSlope": 45 } },
+  "objects": [
+    { "name": "Floor", "static": true, "position": [0, -0.1, 0],
+      "components": [ { "type": "BoxCollider", "size": [10, 0.2, 10] } ] },
+    { "name": "Wall", "static": true, "position": [-1, 1, 0],
+      "components": [ { "type": "BoxCollider", "size": [8, 2, 0.2] } ] },
+    { "name": "Island", "static": true, "position": [10, -0.1, 0],
+      "components": [ { "type": "BoxCollider", "size": [4, 0.2, 4] } ] },
+    { "name": "Ledge", "static": true, "layer": "Enemies", "position": [0, -0.1, 10],
+      "components": [ { "type": "BoxCollider", "size": [4, 0.2, 4] } ] },
+    { "name": "Crate", "position": [4, 0.5, 0],
+      "components": [ { "type": "BoxCollider" }, { "type": "Rigidbody" } ] },
+    { "name": "Curtain", "position": [4, 1, 0],
+      "components": [ { "type": "BoxCollider", "size": [2, 2, 0.2], "isTrigger": true } ] },
+    { "name": "Zombie", "position": [0, 0, -3],
+      "components": [ { "type": "NavAgent", "stoppingDistance": 0.5 } ] }
+  ] })";
+
+TEST(NavScene, BakesAtLoadFromTheStaticCollidersOnWalkableLayers) {
+    World world(Options());
+    ASSERT_EQ(world.LoadSceneNow(WriteScene("NavLevel.json", kLevel)), "");
+    EXPECT_TRUE(world.log().ContainsDiag("nav: scene \"NavLevel\": "));
+    EXPECT_TRUE(world.log().ContainsDiag(" polygons, "));
+    ASSERT_NE(Navigation::CurrentMesh(), nullptr);
+    EXPECT_EQ(Navigation::CurrentMesh()->settings().agentRadius, 0.5f);
+
+    NavPath path;
+    ASSERT_TRUE(Navigation::CalculatePath({0, 0, -3}, {0, 0, 3}, path));
+    EXPECT_EQ(path.status, NavPathStatus::Complete) << "the crate or the curtain was baked in";
+    for (size_t i = 1; i < path.corners.size(); ++i) {
+        const Vector3 a = path.corners[i - 1], b = path.corners[i];
+        if ((a.z < 0) != (b.z < 0)) {
+            EXPECT_GT(a.x + (b.x - a.x) * (0 - a.z) / (b.z - a.z), kWallEndX + 0.45f)
+                << "passes the wall's end closer than the scene's agent radius";
+        }
+    }
+    Navigation::CalculatePath({0, 0, -3}, {10, 0, 0}, path);
+    EXPECT_EQ(path.status, NavPathStatus::Partial) << "island";
+    Navigation::CalculatePath({0, 0, -3}, {0, 0, 10}, path);
+    EXPECT_EQ(path.status, NavPathStatus::Invalid) << "the ledge is on a layer nobody walks on";
+
+    NavAgent* zombie = world.Find("Zombie")->GetComponent<NavAgent>();
+    ASSERT_TRUE(zombie->SetDestination({0, 0, 3}));
+    world.Steps(600);
+    EXPECT_NEAR(zombie->remainingDistance(), 0.5f, 1e-3f);
+    EXPECT_GT(zombie->transform().position().z, 0);
+
+    // The next scene has nothing to walk on: no mesh is left over from this one.
+    ASSERT_EQ(world.LoadSceneNow(WriteScene("Empty.json", R"({ "scene": "Empty", "objects": [
+        { "name": "Lamp" } ] })")),
+              "");
+    EXPECT_EQ(Navigation::CurrentMesh(), nullptr);
+    EXPECT_TRUE(world.log().ContainsDiag("nav: scene \"Empty\": no static colliders"));
+    EXPECT_FALSE(Navigation::CalculatePath({0, 0, -3}, {0, 0, 3}, path));
+}
 
 TEST(NavSceneSettings, NavigationBlockOverTheDefaults) {
     World world(Options());

@@ -1,10 +1,12 @@
 #include "platform/nav/NavModule.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/core/World.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavGeometry.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace hw {
 
@@ -18,6 +20,37 @@ void NavModule::AnimationStep() {
     if (!mesh_.baked()) return;
     const float dt = world().time().deltaTime();
     for (size_t i = 0; i < agents_.size(); ++i) agents_[i]->Step(mesh_, dt);
+}
+
+void NavModule::SceneLoaded(Scene& scene) {
+    const NavBakeSettings settings = BakeSettingsFor(scene.settings());
+    std::vector<Vector3> vertices;
+    std::vector<int> indices;
+    world().Module<PhysicsWorld>().CollectStaticTriangles(WalkableLayers(world().project()),
+                                                          vertices, indices);
+    NavGeometry geometry;
+    geometry.AddTriangles(vertices, indices);
+    const std::string what = "nav: scene \"" + scene.name() + "\": ";
+    if (geometry.empty()) {
+        ClearMesh();
+        Log::Diag(what + "no static colliders on the walkable layers, no navigation mesh");
+        return;
+    }
+    if (!Bake(geometry, settings)) {
+        Log::Diag(what + "bake failed, no navigation mesh");
+        return;
+    }
+    const NavBakeStats& st = mesh_.stats();
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "%d polygons, %d vertices from %d triangles on a %dx%d grid in %.1f ms",
+                  st.polyCount, st.vertexCount, st.triangleCount, st.gridWidth, st.gridHeight,
+                  st.bakeMilliseconds);
+    Log::Diag(what + line);
+}
+
+void NavModule::SceneUnloading(Scene&) {
+    ClearMesh();
 }
 
 bool NavModule::Bake(const NavGeometry& geometry, const NavBakeSettings& settings) {

@@ -13,8 +13,9 @@ class NavGeometry;
 class ProjectSettings;
 
 // The navigation of one World: the scene's navigation mesh and the agents that walk it.
-// Agents move in the animation step, after the animation module has handed them the
-// frame's root motion, hence the late order.
+// Each scene load bakes a mesh from the static solid colliders on the project's walkable
+// layers with the scene's navigation settings. Agents move in the animation step, after the
+// animation module has handed them the frame's root motion, hence the late order.
 class NavModule : public WorldModule {
 public:
     static constexpr int kOrder = 100;
@@ -24,6 +25,8 @@ public:
 
     int order() const override { return kOrder; }
     void AnimationStep() override;
+    void SceneLoaded(Scene& scene) override;
+    void SceneUnloading(Scene& scene) override;
 
     // Replaces the mesh (tests and tools; scenes bake their own at load). Agents lose
     // their paths, which belonged to the old mesh.
