@@ -65,6 +65,14 @@ struct ShapeCase {
 
 class RayShape : public ::testing::TestWithParam<ShapeCase> {};
 
+// A collider of type C on an object named "Target" 3 m ahead of the eye.
+template <class C>
+C& Target(World& w) {
+    auto& go = w.CreateGameObject("Target");
+    go.transform().SetPosition({0, 1.6f, 3});
+    return go.AddComponent<C>();
+}
+
 TEST_P(RayShape, HitsTheExactSurface) {
     World world(PhysicsOptions());
     GetParam().build(world);

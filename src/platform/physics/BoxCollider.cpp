@@ -11,11 +11,7 @@ HW_REGISTER_COMPONENT(BoxCollider) {
 }
 
 ColliderShape BoxCollider::shape() const {
-    ColliderShape s;
-    s.kind = ColliderKind::Box;
-    s.center = center;
-    s.size = size;
-    return s;
+    return ColliderShape::Box(center, size);
 }
 
 }  // namespace hw

@@ -13,13 +13,7 @@ HW_REGISTER_COMPONENT(CapsuleCollider) {
 }
 
 ColliderShape CapsuleCollider::shape() const {
-    ColliderShape s;
-    s.kind = ColliderKind::Capsule;
-    s.center = center;
-    s.radius = radius;
-    s.height = height;
-    s.axis = static_cast<int>(direction);
-    return s;
+    return ColliderShape::Capsule(center, radius, height, static_cast<int>(direction));
 }
 
 }  // namespace hw

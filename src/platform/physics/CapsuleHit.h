@@ -1,13 +1,10 @@
 #pragma once
 #include "platform/math/Vector3.h"
+#include "platform/physics/Collider.h"
 
 namespace hw {
 
 class CharacterCapsule;
-class Collider;
-class GameObject;
-class Rigidbody;
-class Transform;
 
 // One contact of a character capsule's Move, sent to the behaviours on its object.
 struct CapsuleHit {
@@ -20,9 +17,9 @@ struct CapsuleHit {
     Vector3 moveDirection;
     float moveLength = 0;  // distance travelled in that part before the contact
 
-    GameObject* gameObject() const;
-    Transform* transform() const;
-    Rigidbody* rigidbody() const;
+    GameObject* gameObject() const { return Collider::ObjectOf(collider); }
+    Transform* transform() const { return Collider::TransformOf(collider); }
+    Rigidbody* rigidbody() const { return Collider::BodyOf(collider); }
 };
 
 }  // namespace hw

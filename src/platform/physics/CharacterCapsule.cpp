@@ -41,14 +41,7 @@ struct CharacterCapsule::Slide {
 };
 
 ColliderShape CharacterCapsule::shape() const {
-    ColliderShape s;
-    s.kind = ColliderKind::Capsule;
-    s.center = center;
-    s.radius = radius;
-    s.height = height;
-    s.axis = 1;
-    s.upright = true;
-    return s;
+    return ColliderShape::Capsule(center, radius, height, 1, true);
 }
 
 Vector3 CharacterCapsule::Depenetrate(Vector3 centre) {

@@ -15,7 +15,35 @@ bool ColliderShape::operator==(const ColliderShape& o) const {
            meshVersion == o.meshVersion;
 }
 
+ColliderShape ColliderShape::Box(Vector3 center, Vector3 size) {
+    return {.kind = ColliderKind::Box, .center = center, .size = size};
+}
+
+ColliderShape ColliderShape::Sphere(Vector3 center, float radius) {
+    return {.kind = ColliderKind::Sphere, .center = center, .radius = radius};
+}
+
+ColliderShape ColliderShape::Capsule(Vector3 center, float radius, float height, int axis,
+                                     bool upright) {
+    return {.kind = ColliderKind::Capsule,
+            .center = center,
+            .radius = radius,
+            .height = height,
+            .axis = axis,
+            .upright = upright};
+}
+
 Collider::~Collider() = default;
+
+GameObject* Collider::ObjectOf(const Collider* c) {
+    return c ? &c->gameObject() : nullptr;
+}
+Transform* Collider::TransformOf(const Collider* c) {
+    return c ? &c->transform() : nullptr;
+}
+Rigidbody* Collider::BodyOf(const Collider* c) {
+    return c ? c->attachedRigidbody() : nullptr;
+}
 
 void Collider::SetIsTrigger(bool trigger) {
     if (isTrigger_ == trigger) return;

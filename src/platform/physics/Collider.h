@@ -7,7 +7,9 @@
 
 namespace hw {
 
+class GameObject;
 class Rigidbody;
+class Transform;
 
 enum class ColliderKind { Box, Sphere, Capsule, Mesh };
 
@@ -26,6 +28,11 @@ struct ColliderShape {
     uint64_t meshVersion = 0;
 
     bool operator==(const ColliderShape& o) const;
+
+    static ColliderShape Box(Vector3 center, Vector3 size);
+    static ColliderShape Sphere(Vector3 center, float radius);
+    static ColliderShape Capsule(Vector3 center, float radius, float height, int axis,
+                                 bool upright = false);
 };
 
 // Common base of the collider components. A collider takes part in the physics world
@@ -41,6 +48,11 @@ public:
     Rigidbody* attachedRigidbody() const;
 
     virtual ColliderShape shape() const = 0;
+
+    // For the hit records, which may hold no collider.
+    static GameObject* ObjectOf(const Collider* c);
+    static Transform* TransformOf(const Collider* c);
+    static Rigidbody* BodyOf(const Collider* c);
 
     void OnEnable() override;
     void OnDisable() override;

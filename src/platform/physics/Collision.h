@@ -2,13 +2,9 @@
 #include <vector>
 
 #include "platform/math/Vector3.h"
+#include "platform/physics/Collider.h"
 
 namespace hw {
-
-class Collider;
-class GameObject;
-class Rigidbody;
-class Transform;
 
 struct ContactPoint {
     Vector3 point;
@@ -26,9 +22,9 @@ struct Collision {
     Vector3 relativeVelocity;
     std::vector<ContactPoint> contacts;  // empty on exit
 
-    GameObject* gameObject() const;
-    Transform* transform() const;
-    Rigidbody* rigidbody() const;
+    GameObject* gameObject() const { return Collider::ObjectOf(collider); }
+    Transform* transform() const { return Collider::TransformOf(collider); }
+    Rigidbody* rigidbody() const { return Collider::BodyOf(collider); }
 };
 
 }  // namespace hw

@@ -17,13 +17,11 @@ void MeshCollider::SetMesh(std::vector<Vector3> newVertices, std::vector<int> ne
 }
 
 ColliderShape MeshCollider::shape() const {
-    ColliderShape s;
-    s.kind = ColliderKind::Mesh;
-    s.vertices = &vertices;
-    s.triangles = &triangles;
     // Size changes count too, for meshes filled in by hand before the first sync.
-    s.meshVersion = version_ * 1000003u + vertices.size() * 31u + triangles.size();
-    return s;
+    return {.kind = ColliderKind::Mesh,
+            .vertices = &vertices,
+            .triangles = &triangles,
+            .meshVersion = version_ * 1000003u + vertices.size() * 31u + triangles.size()};
 }
 
 }  // namespace hw

@@ -66,6 +66,7 @@ struct Rec {
     BodyRec* body = nullptr;
     const CharacterCapsule* capsule = nullptr;
     int family = 0;
+    int placedFamily = 0;  // the family the Bullet object was put in the world with
     int role = kRoleStatic;
     int layer = 0;
     bool trigger = false;
@@ -78,6 +79,7 @@ struct Rec {
 
 struct BodyRec {
     Rigidbody* rb = nullptr;
+    uint64_t serial = 0;
     Transform* transform = nullptr;
     int family = 0;
     int layer = 0;
@@ -198,10 +200,11 @@ struct PhysicsWorld::Impl {
 
     // --- records
 
-    static void InsertOrdered(std::vector<Rec*>& list, Rec* r) {
-        list.insert(std::upper_bound(list.begin(), list.end(), r,
-                                     [](Rec* a, Rec* b) { return a->serial < b->serial; }),
-                    r);
+    template <class T>
+    static void InsertOrdered(std::vector<T*>& list, T* item) {
+        list.insert(std::upper_bound(list.begin(), list.end(), item,
+                                     [](T* a, T* b) { return a->serial < b->serial; }),
+                    item);
     }
 
     void BuildShape(Rec& r) {
@@ -288,12 +291,12 @@ struct PhysicsWorld::Impl {
         const int role = RoleOf(r);
         const int layer = r.collider->gameObject().layer();
         btRigidBody& o = *r.object;
-        if (r.inWorld && !force && role == r.role && layer == r.layer &&
-            r.family == o.getUserIndex2())
+        if (r.inWorld && !force && role == r.role && layer == r.layer && r.family == r.placedFamily)
             return;
         if (r.inWorld) dynamics.removeRigidBody(&o);
         r.role = role;
         r.layer = layer;
+        r.placedFamily = r.family;
         int flags = o.getCollisionFlags() &
                     ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
                       btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -354,11 +357,16 @@ struct PhysicsWorld::Impl {
             }
     }
 
-    // Takes up the transform, shape and layer of one collider.
-    void Refresh(Rec& r) {
+    // Takes up the transform, layer and (with `shapes`) the shape fields of one collider.
+    void Refresh(Rec& r, bool shapes = true) {
         const uint64_t v = r.transform->version();
-        ColliderShape p = r.collider->shape();
-        const bool reshaped = !(p == r.params) || !(r.transform->lossyScale() == r.scale);
+        // A scale change bumps the version; the scale itself is only worth reading then.
+        const bool reshaped = (shapes && !(r.collider->shape() == r.params)) ||
+                              (v != r.version && !(r.transform->lossyScale() == r.scale));
+        if (v == r.version && !reshaped) {
+            if (r.inWorld && r.collider->gameObject().layer() != r.layer) Place(r);
+            return;
+        }
         if (v != r.version) ResolveFamily(r);
         if (reshaped) {
             BuildShape(r);
@@ -477,10 +485,11 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    void Sync() {
+    // Shape fields are read once a frame (and on request); each step takes up transforms.
+    void Sync(bool shapes = true) {
         fresh.clear();
         for (BodyRec* b : bodyList) RefreshBody(*b);
-        for (Rec* r : ordered) Refresh(*r);
+        for (Rec* r : ordered) Refresh(*r, shapes);
         for (BodyRec* b : bodyList)
             if (b->dirty) RebuildBody(*b);
     }
@@ -566,7 +575,7 @@ struct PhysicsWorld::Impl {
     }
 
     void Step(float dt) {
-        Sync();
+        Sync(false);
         for (BodyRec* b : bodyList) {
             if (!b->sim) continue;
             btRigidBody& s = *b->sim;
@@ -792,14 +801,11 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
     auto owned = std::make_unique<BodyRec>();
     BodyRec& b = *owned;
     b.rb = &body;
+    b.serial = body.creationSerial();
     b.transform = &body.transform();
     b.family = m.FamilyOf(&body);
     m.bodies.emplace(&body, std::move(owned));
-    m.bodyList.insert(std::upper_bound(m.bodyList.begin(), m.bodyList.end(), &b,
-                                       [](BodyRec* x, BodyRec* y) {
-                                           return x->rb->creationSerial() < y->rb->creationSerial();
-                                       }),
-                      &b);
+    Impl::InsertOrdered(m.bodyList, &b);
     body.record_ = &b;
     m.ResolveSubtree(body.transform());
     m.RebuildBody(b);

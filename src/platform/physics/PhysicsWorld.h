@@ -59,9 +59,10 @@ struct CapsuleContact {
 };
 
 // The physics of one World (Bullet underneath). Colliders and bodies register themselves;
-// transforms are read at the start of each frame and of each physics step (and on
-// SyncTransforms), the simulation runs in the PhysicsStep hook, and trigger and collision
-// notifications follow each step.
+// transforms are read at the start of each frame and of each physics step, shape fields
+// (size, radius, height...) at the start of each frame (both also on SyncTransforms, and a
+// new collider's at its first query). The simulation runs in the PhysicsStep hook; trigger
+// and collision notifications follow each step.
 class PhysicsWorld : public WorldModule {
 public:
     explicit PhysicsWorld(World& world);

@@ -1,13 +1,9 @@
 #pragma once
 #include "platform/core/Ref.h"
 #include "platform/math/Vector3.h"
+#include "platform/physics/Collider.h"
 
 namespace hw {
-
-class Collider;
-class GameObject;
-class Rigidbody;
-class Transform;
 
 // The result of a ray, line or sphere cast. It holds the collider weakly, so a hit kept
 // across frames tests empty once that collider is destroyed.
@@ -17,9 +13,11 @@ struct RaycastHit {
     float distance = 0;
     Ref<Collider> collider;
 
-    GameObject* gameObject() const;  // the collider's object
-    Transform* transform() const;    // the collider's transform
-    Rigidbody* rigidbody() const;
+    GameObject* gameObject() const {
+        return Collider::ObjectOf(collider.get());
+    }  // the collider's object
+    Transform* transform() const { return Collider::TransformOf(collider.get()); }
+    Rigidbody* rigidbody() const { return Collider::BodyOf(collider.get()); }
 };
 
 }  // namespace hw

@@ -11,11 +11,7 @@ HW_REGISTER_COMPONENT(SphereCollider) {
 }
 
 ColliderShape SphereCollider::shape() const {
-    ColliderShape s;
-    s.kind = ColliderKind::Sphere;
-    s.center = center;
-    s.radius = radius;
-    return s;
+    return ColliderShape::Sphere(center, radius);
 }
 
 }  // namespace hw
