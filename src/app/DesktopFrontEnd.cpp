@@ -7,9 +7,12 @@
 #include "app/HeadlessRunner.h"
 #include "app/Runner.h"
 #include "platform/ads/AdsSdk.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/OpenAlOutput.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
+#include "platform/input/DesktopHeadsetMapping.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderBackend.h"
@@ -71,6 +74,17 @@ void DesktopFrontEnd::Attach(World& world) {
     }
     render_ = backend.get();
     world.Module<RenderModule>().SetBackend(std::move(backend));
+
+    world.Module<DesktopHeadsetMapping>();
+
+    std::string audioError;
+    if (auto out = OpenAlOutput::Open(audioError)) {
+        audio_ = out.get();
+        Log::Diag("audio: playing on " + audio_->deviceName());
+        world.Module<AudioSystem>().SetBackend(std::move(out));
+    } else {
+        Log::Diag("audio: " + audioError + "; the game plays silently on its own clocks");
+    }
 
     ApplicationState& app = world.app();
     window_.DisplayMode(app.currentResolution.width, app.currentResolution.height,
@@ -162,10 +176,12 @@ double DesktopFrontEnd::BeginFrame(World& world) {
     if (ev.minimized) {
         // Like a phone app in the background: paused until it is shown again.
         world.SendApplicationPause(true);
+        if (audio_) audio_->SetDevicePaused(true);
         while (!ev.restored && !ev.quit) {
             SdlInput::WaitForEvents(100);
             ev = input_->Pump(feed, screen);
         }
+        if (audio_) audio_->SetDevicePaused(false);
         world.SendApplicationPause(false);
         firstFrame_ = true;
     }
@@ -220,6 +236,8 @@ void DesktopFrontEnd::EndFrame(World& world, bool last) {
 void DesktopFrontEnd::Detach(World& world) {
     if (auto* rm = world.FindModule<RenderModule>()) rm->SetBackend(nullptr);
     render_ = nullptr;
+    if (audio_) world.Module<AudioSystem>().SetBackend(nullptr);
+    audio_ = nullptr;
     window_.SetPointerCaptured(false);
 }
 

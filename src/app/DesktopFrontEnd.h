@@ -11,6 +11,7 @@
 namespace hw {
 
 class GlRenderBackend;
+class OpenAlOutput;
 class World;
 
 // The game in a desktop window: SDL for the window, its events and the devices, the GL
@@ -50,6 +51,7 @@ private:
     DesktopWindow window_;
     std::unique_ptr<SdlInput> input_;
     GlRenderBackend* render_ = nullptr;  // owned by the World's render module
+    OpenAlOutput* audio_ = nullptr;      // owned by the World's audio module
     std::string failure_;
     Clock::time_point lastFrame_;
     bool firstFrame_ = true;

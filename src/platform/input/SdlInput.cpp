@@ -381,6 +381,8 @@ void SdlInput::WaitForEvents(int milliseconds) {
 }
 
 int SdlInput::AttachVirtualGamepad(const std::string& name) {
+    // A test window never has the focus, and SDL drops pad input of unfocused windows.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     SDL_VirtualJoystickDesc desc{};
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
     desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
@@ -451,6 +453,13 @@ void SdlInput::PushMouseMotion(int x, int y, int dx, int dy) {
     e.motion.y = y;
     e.motion.xrel = dx;
     e.motion.yrel = dy;
+    SDL_PushEvent(&e);
+}
+
+void SdlInput::PushWindowClose() {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
     SDL_PushEvent(&e);
 }
 

@@ -72,6 +72,8 @@ public:
     // `button` as the game numbers them (0 left); x, y in window units from the top-left.
     static void PushMouseButton(int button, bool down, int x, int y);
     static void PushMouseMotion(int x, int y, int dx, int dy);
+    // Queues a click on the window's close button.
+    static void PushWindowClose();
 
 private:
     struct Pad {

@@ -30,6 +30,7 @@ public:
     // The last frame drawn, top row first.
     std::vector<uint8_t> ReadPixels() const { return renderer_.ReadPixels(width_, height_); }
     const GlRenderer& renderer() const { return renderer_; }
+    void Finish() const { renderer_.Finish(); }
 
 private:
     GlRenderBackend() : builder_(font_) {}

@@ -830,6 +830,10 @@ void GlRenderer::Render(const RenderFrame& frame, int width, int height) {
     impl_->Render(frame, width, height);
 }
 
+void GlRenderer::Finish() const {
+    glFinish();
+}
+
 std::vector<uint8_t> GlRenderer::ReadPixels(int width, int height) const {
     std::vector<uint8_t> rows(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

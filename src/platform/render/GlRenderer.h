@@ -38,6 +38,8 @@ public:
     void Render(const RenderFrame& frame, int width, int height);
     // The picture last drawn, top row first, opaque.
     std::vector<uint8_t> ReadPixels(int width, int height) const;
+    // Waits until everything drawn so far is done (measurements).
+    void Finish() const;
 
 private:
     struct Impl;

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "app/DesktopFrontEnd.h"
+#include "platform/core/World.h"
+#include "platform/input/SdlInput.h"
+
+namespace hw {
+namespace {
+
+// The front end around a World, frame by frame, as the runner drives it.
+class DesktopFrontEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::string err = frontEnd_.Open(); !err.empty())
+            GTEST_SKIP() << "no window on this machine: " << err;
+        WorldOptions o;
+        o.seed = 1;
+        o.headless = false;
+        o.dataDir = testing::TempDir() + "hw-frontend-data";
+        world_ = std::make_unique<World>(o);
+        frontEnd_.Attach(*world_);
+        attached_ = true;
+    }
+    void TearDown() override {
+        if (attached_) frontEnd_.Detach(*world_);
+    }
+    double Frame() {
+        const double dt = frontEnd_.BeginFrame(*world_);
+        world_->Step(dt);
+        frontEnd_.EndFrame(*world_, false);
+        return dt;
+    }
+
+    CommandLine options_;
+    DesktopFrontEnd frontEnd_{options_};
+    std::unique_ptr<World> world_;
+    bool attached_ = false;
+};
+
+TEST_F(DesktopFrontEndTest, TheCloseButtonQuitsThroughTheApplication) {
+    Frame();
+    EXPECT_FALSE(world_->quitRequested());
+    SdlInput::PushWindowClose();
+    Frame();
+    EXPECT_TRUE(world_->quitRequested());
+}
+
+TEST_F(DesktopFrontEndTest, FramesLastAsLongAsTheyTookButAtMostAThirdOfASecond) {
+    Frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_DOUBLE_EQ(Frame(), DesktopFrontEnd::kMaxFrameTime);
+    // The game's target frame rate holds a frame back until its time has come.
+    world_->app().targetFrameRate = 10;
+    Frame();
+    EXPECT_GE(Frame(), 0.099);
+}
+
+TEST_F(DesktopFrontEndTest, TheWindowTakesTheSizeTheGameAsksFor) {
+    Frame();
+    world_->app().screen.width = 640;
+    world_->app().screen.height = 360;
+    Frame();
+    Frame();
+    EXPECT_EQ(world_->app().screen.width, 640);
+    EXPECT_EQ(world_->app().screen.height, 360);
+    int w = 0, h = 0;
+    frontEnd_.window().DrawableSize(w, h);
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 360);
+}
+
+}  // namespace
+}  // namespace hw
