@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -102,6 +103,28 @@ TEST_F(WindowScreenshot, SandboxShowsLitGeometryOverTheUnlitBackground) {
 
     // The title label of the screen canvas, white text at the top left.
     EXPECT_GT(Brightness(*shot, 16, 16, 140, 48), sky + 25);
+}
+
+// With the XR subsystem running each half of the window is one eye with its own copy of
+// the screen canvas.
+TEST_F(WindowScreenshot, StereoViewShowsTwoEyesSideBySide) {
+    const fs::path script = dir_ / "stereo.script", mono = dir_ / "mono.png",
+                   stereo = dir_ / "stereo.png";
+    std::ofstream(script) << "at 0.2 screenshot \"" << mono.string() << "\"\n"
+                          << "at 0.3 call Settings Settings.StartXR\n"
+                          << "at 1.0 quit\n";
+    ASSERT_EQ(RunGame("--scene Sandbox --mode vr --fps 60 --script " + Quoted(script), stereo), 0);
+    auto before = Read(mono), after = Read(stereo);
+    ASSERT_TRUE(before && after);
+    const float dark = Brightness(*before, 900, 60, 1200, 140);
+    // The title label: once at the top left of the window, then at the top left of each eye.
+    EXPECT_GT(Brightness(*before, 16, 16, 140, 48), dark + 25);
+    EXPECT_LT(Brightness(*before, 656, 16, 780, 48), dark + 10);
+    EXPECT_GT(Brightness(*after, 16, 16, 140, 48), dark + 25);
+    EXPECT_GT(Brightness(*after, 656, 16, 780, 48), dark + 25);
+    // Both eyes see the moonlit floor.
+    EXPECT_GT(Brightness(*after, 100, 560, 300, 640), dark + 5);
+    EXPECT_GT(Brightness(*after, 740, 560, 940, 640), dark + 5);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/render/GlRenderBackend.h"
 #include "platform/render/RenderModule.h"
 #include "platform/xr/XRManager.h"
+#include "render/PictureTestSupport.h"
 #include "render/RenderTestSupport.h"
 
 namespace hw {
@@ -54,13 +55,7 @@ protected:
     }
 
     static float Brightness(const std::vector<uint8_t>& px, int x0, int y0, int x1, int y1) {
-        double sum = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                const size_t p = (static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 4;
-                sum += (px[p] + px[p + 1] + px[p + 2]) / 3.0;
-            }
-        return static_cast<float>(sum / ((x1 - x0) * (y1 - y0)));
+        return test::Brightness(px, kWidth, x0, y0, x1, y1);
     }
 
     DesktopWindow window_;

@@ -6,8 +6,8 @@
 #include "platform/render/DesktopWindow.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/render/GlRenderer.h"
-#include "platform/render/PngFile.h"
 #include "platform/render/RenderFrame.h"
+#include "render/PictureTestSupport.h"
 
 namespace hw {
 namespace {
@@ -54,15 +54,7 @@ protected:
 
     // Mean brightness of a square around (x, y), pixels from the top-left.
     static float Brightness(const std::vector<uint8_t>& rgba, int x, int y, int half = 3) {
-        float sum = 0;
-        int n = 0;
-        for (int j = y - half; j <= y + half; ++j)
-            for (int i = x - half; i <= x + half; ++i) {
-                const size_t p = (static_cast<size_t>(j) * kWidth + static_cast<size_t>(i)) * 4;
-                sum += (rgba[p] + rgba[p + 1] + rgba[p + 2]) / 3.0f;
-                ++n;
-            }
-        return sum / static_cast<float>(n);
+        return test::Brightness(rgba, kWidth, x - half, y - half, x + half + 1, y + half + 1);
     }
 
     static constexpr int kWidth = 160;
