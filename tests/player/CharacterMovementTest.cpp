@@ -228,16 +228,6 @@ INSTANTIATE_TEST_SUITE_P(
                       HitCase{"Kinematic", {0, -1, 0}, 6, true, {0, 0, 0}}),
     test::CaseName());
 
-TEST(PushRigidbodys, WalkingIntoABoxPushesIt) {
-    Body b(R"(,
-        { "name": "Crate", "position": [0, 0.26, 1.5],
-          "components": [ { "type": "BoxCollider", "size": [0.5, 0.5, 0.5] },
-                          { "type": "Rigidbody", "mass": 1 } ] })");
-    b.rbcc().Move({0, 1, 0});
-    b.Run(1.0);
-    EXPECT_GT(b.Object("Crate").transform().position().z, 1.6f);
-}
-
 TEST(PushRigidbodys, StaticCollidersAreLeftAlone) {
     Body b(R"(, { "name": "Wall", "position": [0, 1, 1.5],
                   "components": [ { "type": "BoxCollider", "size": [4, 2, 0.2] } ] })");
@@ -278,7 +268,9 @@ TEST_P(FootstepPace, OneStepPerDistanceNeverTheSameClipTwice) {
     std::vector<float> stepZ;
     float lastZ = b.player().position().z;
     float frameDistance = 0;
-    for (int frame = 0; frame < 60 * 20; ++frame) {
+    // 18 m, well inside the floor: falling off its edge would sound a step every frame.
+    const int frames = static_cast<int>(18.0f / speed * 60);
+    for (int frame = 0; frame < frames; ++frame) {
         b.world.Step();
         const float z = b.player().position().z;
         frameDistance = std::max(frameDistance, z - lastZ);

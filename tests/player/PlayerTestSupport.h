@@ -61,10 +61,10 @@ public:
         EXPECT_NE(c, nullptr) << path;
         return *c;
     }
-    // Steps until `seconds` of game time have passed.
+    // Steps through `seconds` of real time (game time too unless a menu slows it).
     void Run(double seconds) {
-        const double end = world.time().time() + seconds - 1e-9;
-        while (world.time().time() < end) world.Step();
+        const double end = world.time().unscaledTime() + seconds - 1e-9;
+        while (world.time().unscaledTime() < end) world.Step();
     }
 };
 
