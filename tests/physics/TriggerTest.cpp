@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdio>
 
 #include "PhysicsFixture.h"
 
@@ -140,6 +141,28 @@ TEST(Triggers, SwitchingOffDeactivatingOrDestroyingEndsThePairWithAnExit) {
         EXPECT_EQ(Count(s.journal, "Volume.TriggerExit(Player)"), 1);
         EXPECT_EQ(Count(s.journal, "Player.TriggerExit(Volume)"), 0);
     }
+}
+
+// Fires once: switches its own collider off as it is entered.
+class OneShot : public Behaviour {
+public:
+    void OnTriggerEnter(Collider&) override { GetComponent<BoxCollider>()->SetEnabled(false); }
+};
+
+TEST(Triggers, ATriggerThatSwitchesItselfOffOnEntryStillPairsEveryEnterWithAnExit) {
+    TriggerScene s;
+    // Its handler runs first (the volume is older), before the player hears of the entry.
+    s.volume->gameObject().AddComponent<OneShot>();
+    s.WalkTo(7);
+    s.world->Steps(3);
+    for (const char* side : {"Player.Trigger%s(Volume)", "Volume.Trigger%s(Player)"}) {
+        char enter[64], exit[64];
+        std::snprintf(enter, sizeof enter, side, "Enter");
+        std::snprintf(exit, sizeof exit, side, "Exit");
+        EXPECT_EQ(Count(s.journal, enter), 1) << enter;
+        EXPECT_EQ(Count(s.journal, exit), 1) << exit;
+    }
+    EXPECT_EQ(Count(s.journal, "Player.TriggerStay(Volume)"), 0);
 }
 
 TEST(Triggers, TurningASolidIntoATriggerAtRunTimeLetsTheCapsuleIn) {

@@ -94,13 +94,13 @@ std::vector<ContactPair> ContactTracker::pairs() const {
 
 void ContactTracker::Deliver(std::vector<Event>& events) {
     for (const Event& e : events) {
-        const bool ongoing = e.kind == Kind::TriggerEnter || e.kind == Kind::TriggerStay ||
-                             e.kind == Kind::CollisionEnter;
-        // A pair that ended while this step's notifications went out says nothing more.
-        if (ongoing && !pairs_.count(e.key)) continue;
+        // Every enter goes out to both sides (its exit follows, even when a handler ends the
+        // pair at once); a stay of a pair that ended meanwhile says nothing.
+        const bool stay = e.kind == Kind::TriggerStay;
+        if (stay && !pairs_.count(e.key)) continue;
         if (!e.a || !e.b) continue;
         Send(e, *e.a, *e.b, false);
-        if (ongoing && !pairs_.count(e.key)) continue;
+        if (stay && !pairs_.count(e.key)) continue;
         if (e.a && e.b) Send(e, *e.b, *e.a, true);
     }
 }

@@ -18,6 +18,8 @@ class Collider;
 // group in the order of the pair's creation serials. Each notification goes first to the
 // behaviours on the object of the older collider, then to those on the other's; only
 // behaviours that are alive and take calls (not disabled, not being destroyed) get it.
+// An enter always reaches both sides and is always followed by one exit, even when a
+// handler switches a collider off at once.
 class ContactTracker {
 public:
     struct Touch {
