@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,15 @@ inline WorldOptions PhysicsOptions() {
     o.seed = 1;
     o.dataDir = (std::filesystem::temp_directory_path() / "hw-physics-tests").string();
     return o;
+}
+
+// A scene file `name`.json in the temp folder with the given objects (JSON, comma-separated).
+inline std::string WriteScene(const std::string& name, const std::string& objects) {
+    auto dir = std::filesystem::temp_directory_path() / "hw-physics-tests";
+    std::filesystem::create_directories(dir);
+    auto path = dir / (name + ".json");
+    std::ofstream(path) << R"({ "scene": ")" << name << R"(", "objects": [ )" << objects << " ] }";
+    return path.string();
 }
 
 // Writes "<own object>.<Notification>(<other object>)" for every physics notification.

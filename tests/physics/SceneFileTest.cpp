@@ -1,6 +1,3 @@
-#include <filesystem>
-#include <fstream>
-
 #include "PhysicsFixture.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -8,14 +5,6 @@
 
 namespace hw::test {
 namespace {
-
-std::string WriteScene(const std::string& name, const std::string& objects) {
-    auto dir = std::filesystem::temp_directory_path() / "hw-physics-tests";
-    std::filesystem::create_directories(dir);
-    auto path = dir / (name + ".json");
-    std::ofstream(path) << R"({ "scene": ")" << name << R"(", "objects": [ )" << objects << " ] }";
-    return path.string();
-}
 
 const char* kEveryComponent = R"(
   { "name": "Floor", "components": [

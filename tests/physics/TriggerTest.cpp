@@ -165,6 +165,19 @@ TEST(Triggers, ATriggerThatSwitchesItselfOffOnEntryStillPairsEveryEnterWithAnExi
     EXPECT_EQ(Count(s.journal, "Player.TriggerStay(Volume)"), 0);
 }
 
+TEST(Triggers, UnloadingTheSceneSendsNoExits) {
+    TriggerScene s;
+    s.WalkTo(3);
+    s.Stand();
+    s.world->Step();
+    ASSERT_EQ(Count(s.journal, "Player.TriggerEnter(Volume)"), 1);
+    const size_t before = s.journal.size();
+    ASSERT_EQ(s.world->LoadSceneNow(WriteScene("PhysicsEmpty", "")), "");
+    s.world->Steps(3);
+    EXPECT_EQ(s.journal.size(), before);
+    EXPECT_EQ(PhysicsOf(*s.world).colliderCount(), 0);
+}
+
 TEST(Triggers, TurningASolidIntoATriggerAtRunTimeLetsTheCapsuleIn) {
     TriggerScene s;
     s.volume->SetIsTrigger(false);
