@@ -146,7 +146,7 @@ void DesktopFrontEnd::UpdateCapture(World& world, bool adShowing) {
     window_.SetPointerCaptured(want);
     float pitch = 0, heading = 0;
     if (const Camera* cam = Camera::main()) {
-        const Vector3 e = cam->transform().eulerAngles();
+        const Vector3 e = cam->transform().localEulerAngles();
         pitch = e.x > 180 ? e.x - 360 : e.x;
         heading = e.y;
     }

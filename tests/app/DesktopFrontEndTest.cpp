@@ -4,7 +4,9 @@
 #include <thread>
 
 #include "app/DesktopFrontEnd.h"
+#include "platform/ads/AdsSdk.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/input/SdlInput.h"
 
 namespace hw {
@@ -70,6 +72,33 @@ TEST_F(DesktopFrontEndTest, TheWindowTakesTheSizeTheGameAsksFor) {
     frontEnd_.window().DrawableSize(w, h);
     EXPECT_EQ(w, 640);
     EXPECT_EQ(h, 360);
+}
+
+TEST_F(DesktopFrontEndTest, AClickClosesTheInterstitialWithoutReachingTheGame) {
+    struct Consent final : ConsentStore {
+        std::optional<bool> Load() override { return true; }
+        bool Save(bool) override { return true; }
+    };
+    AdsSdk& ads = world_->Module<AdsSdk>();
+    ads.SetConsentStore(std::make_unique<Consent>());
+    ads.settings().fillDelay = 0;
+    ads.settings().showSeconds = 100;
+    ads.Initialize();
+    Frame();
+    std::string closedBy;
+    ASSERT_TRUE(
+        ads.ShowInterstitial([&](const std::string& advertiser) { closedBy = advertiser; }));
+    Frame();
+    SdlInput::PushMouseButton(0, true, 100, 100);
+    Frame();
+    EXPECT_FALSE(ads.interstitialShowing());
+    EXPECT_FALSE(closedBy.empty());
+    EXPECT_FALSE(Input::GetMouseButtonDown(0));
+    // The next click is the game's again.
+    SdlInput::PushMouseButton(0, false, 100, 100);
+    SdlInput::PushMouseButton(0, true, 100, 100);
+    Frame();
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
 }
 
 }  // namespace

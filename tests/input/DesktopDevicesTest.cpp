@@ -7,6 +7,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/SdlInput.h"
+#include "platform/render/Camera.h"
 #include "platform/render/DesktopWindow.h"
 
 namespace hw {
@@ -69,6 +70,27 @@ TEST_F(HeadsetMappingTest, TheDesktopLeavesAScriptedStateAloneUntilADeviceChange
     feed.Key(KeyCode::D, true);
     world.Step();
     EXPECT_EQ(headset.touchpadPosition(), Vector2(1, 0));
+}
+
+TEST(ViewLook, ANewLookTurnsTheMainCameraWithinItsHeadAndLeavesItThereOtherwise) {
+    World world{test::TestOptions()};
+    GameObject& head = world.CreateGameObject("Head");
+    head.transform().SetRotation(Quaternion::Euler(0, 30, 0));  // the body turned
+    GameObject& eye = world.CreateGameObject("Eye", &head.transform());
+    eye.SetTag("MainCamera");
+    eye.AddComponent<Camera>();
+    world.Step();
+    EXPECT_EQ(eye.transform().localRotation(), Quaternion::identity());  // no look yet
+
+    world.Module<InputSystem>().feed().Look(10, 20);
+    world.Step();
+    EXPECT_EQ(eye.transform().localRotation(), Quaternion::Euler(10, 20, 0));
+    EXPECT_NEAR(eye.transform().eulerAngles().y, 50, 1e-3);
+
+    // The game turns the view itself; the same look is not forced on it again.
+    eye.transform().SetLocalRotation(Quaternion::Euler(0, -45, 0));
+    world.Steps(2);
+    EXPECT_EQ(eye.transform().localRotation(), Quaternion::Euler(0, -45, 0));
 }
 
 // SDL's events as the desktop window gets them, through the input back end into the
