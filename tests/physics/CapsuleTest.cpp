@@ -172,6 +172,9 @@ TEST(CharacterCapsule, ReportsHitsWithTheDirectionOfThePartOfTheMove) {
     for (int i = 0; i < 200 && ahead() == rec.capsuleHits.end(); ++i) world.Step();
     ASSERT_NE(ahead(), rec.capsuleHits.end());
     const CapsuleHit& wall = *ahead();
+    // The hit comes in at walking speed: a push can take it; the move then ends blocked.
+    EXPECT_NEAR(rec.velocityAtHit[static_cast<size_t>(ahead() - rec.capsuleHits.begin())].z, 2,
+                1e-3f);
     EXPECT_NEAR(wall.moveDirection.z, 1, 1e-4f);
     EXPECT_NEAR(wall.moveDirection.y, 0, 1e-4f);
     EXPECT_NEAR(wall.normal.z, -1, 1e-3f);

@@ -62,7 +62,11 @@ public:
         collisions.push_back(c);
     }
     void OnCollisionExit(const Collision& c) override { Note("CollisionExit", *c.collider); }
-    void OnCapsuleHit(const CapsuleHit& h) override { capsuleHits.push_back(h); }
+    std::vector<Vector3> velocityAtHit;
+    void OnCapsuleHit(const CapsuleHit& h) override {
+        capsuleHits.push_back(h);
+        velocityAtHit.push_back(h.capsule->velocity());
+    }
 };
 
 // Walks its capsule at `velocity` every frame, with the constant downward push the

@@ -176,12 +176,8 @@ uint32_t CharacterCapsule::Move(Vector3 motion) {
         flags_ |= down.flags;
     }
 
-    const Vector3 delta = pos - start;
-    transform().SetPosition(transform().position() + delta);
-    physics->CapsuleMoved(*this);
-    const float dt = Time::deltaTime();
-    velocity_ = dt > 0 ? delta / dt : Vector3{};
-
+    // The hits go out while the move is under way: the transform and the velocity still
+    // show the capsule as it came into the contacts (a push takes the speed it came with).
     if (!hits_.empty()) {
         std::vector<Ref<Behaviour>> receivers;
         for (const auto& c : gameObject().components())
@@ -190,7 +186,13 @@ uint32_t CharacterCapsule::Move(Vector3 motion) {
         for (const CapsuleHit& h : hits)
             for (const Ref<Behaviour>& ref : receivers)
                 if (Behaviour* b = ref.get(); b && b->receivesCalls()) b->OnCapsuleHit(h);
+        if (!alive() || !receivesCalls()) return flags_;
     }
+    const Vector3 delta = pos - start;
+    transform().SetPosition(transform().position() + delta);
+    physics->CapsuleMoved(*this);
+    const float dt = Time::deltaTime();
+    velocity_ = dt > 0 ? delta / dt : Vector3{};
     return flags_;
 }
 

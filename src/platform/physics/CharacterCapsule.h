@@ -28,8 +28,9 @@ public:
     float skinWidth = 0.02f;   // gap kept to what the capsule touches
 
     // Moves by `motion` (world units), sliding along what it meets and climbing steps;
-    // sends OnCapsuleHit for each contact to the behaviours on this object. Returns the
-    // CollisionFlags of this move. Does nothing while the capsule is not in the world.
+    // sends OnCapsuleHit for each contact to the behaviours on this object, before the
+    // transform and `velocity` take the move (they show the capsule as it came in). Returns
+    // the CollisionFlags of this move. Does nothing while the capsule is not in the world.
     uint32_t Move(Vector3 motion);
 
     bool isGrounded() const { return (flags_ & kCollidedBelow) != 0; }
