@@ -232,6 +232,23 @@ TEST(Raycast, SwitchedOffInactiveAndStartedInsideCollidersAreNotHit) {
     (void)around;
 }
 
+TEST(Raycast, NonFiniteQueriesFindNothing) {
+    World world(PhysicsOptions());
+    AddFloor(world);
+    const float nan = std::nanf(""), inf = INFINITY;
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({nan, 1, 0}, Vector3::down(), hit));
+    EXPECT_FALSE(Physics::Raycast({0, 1, 0}, {0, nan, 0}, hit));
+    EXPECT_FALSE(Physics::Raycast({0, 1, 0}, Vector3::zero(), hit));
+    EXPECT_TRUE(Physics::Raycast({0, 1, 0}, Vector3::down(), hit, inf));
+    EXPECT_FALSE(Physics::CheckSphere({0, inf, 0}, 1));
+    EXPECT_TRUE(Physics::OverlapSphere({0, 0, nan}, 1).empty());
+    EXPECT_FALSE(Physics::SphereCast({0, 1, nan}, 0.2f, Vector3::down(), hit));
+    Player p = AddPlayer(world);
+    EXPECT_EQ(p.capsule->Move({nan, 0, 0}), 0u);
+    EXPECT_NEAR(p.go->transform().position().x, 0, 1e-6f);
+}
+
 TEST(Raycast, HitsKeptAcrossFramesTestEmptyOnceTheColliderIsDestroyed) {
     World world(PhysicsOptions());
     auto& wall = WallAt(world, "Wall", 1.0f);

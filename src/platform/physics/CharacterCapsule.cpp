@@ -131,7 +131,9 @@ uint32_t CharacterCapsule::Move(Vector3 motion) {
     const bool wasGrounded = isGrounded();
     hits_.clear();
     flags_ = 0;
-    if (!physics || !physics->PrepareCapsule(*this, start, r, half)) {
+    const bool finite =
+        std::isfinite(motion.x) && std::isfinite(motion.y) && std::isfinite(motion.z);
+    if (!finite || !physics || !physics->PrepareCapsule(*this, start, r, half)) {
         velocity_ = {};
         return 0;
     }

@@ -48,6 +48,10 @@ btTransform Pose(Vector3 p, Quaternion q) {
     return btTransform(Bt(q.normalized()), Bt(p));
 }
 
+bool Finite(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
 struct BodyRec;
 
 struct Rec {
@@ -941,7 +945,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
     const Rec* best = nullptr;
     double bestT = 0;
     Vector3 bestN;
-    if (dir.sqrMagnitude() > 0.5f && maxDistance >= 0) {
+    if (Finite(origin) && dir.sqrMagnitude() > 0.5f && maxDistance >= 0) {
         m.CastRay(origin, dir, maxDistance, layerMask, triggers,
                   [&](const Rec& r, double t, Vector3 n) {
                       if (best && (t > bestT || (t == bestT && r.serial > best->serial))) return;
@@ -963,7 +967,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 directi
     m.RefreshFresh();
     const Vector3 dir = direction.normalized();
     std::vector<std::pair<uint64_t, RaycastHit>> found;
-    if (dir.sqrMagnitude() > 0.5f && maxDistance >= 0) {
+    if (Finite(origin) && dir.sqrMagnitude() > 0.5f && maxDistance >= 0) {
         m.CastRay(origin, dir, maxDistance, layerMask, triggers,
                   [&](const Rec& r, double t, Vector3 n) {
                       found.emplace_back(r.serial, Impl::MakeHit(r, origin, dir, t, n));
@@ -986,7 +990,7 @@ bool PhysicsWorld::CheckSphere(Vector3 centre, float radius, uint32_t layerMask,
     m.RefreshFresh();
     AabbCollector found;
     const btVector3 e(radius, radius, radius);
-    m.broadphase.aabbTest(Bt(centre) - e, Bt(centre) + e, found);
+    if (Finite(centre) && radius >= 0) m.broadphase.aabbTest(Bt(centre) - e, Bt(centre) + e, found);
     bool any = false;
     for (const btCollisionObject* o : found.found) {
         const Rec* r = RecOf(o);
@@ -1006,7 +1010,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 centre, float radius,
     m.RefreshFresh();
     AabbCollector found;
     const btVector3 e(radius, radius, radius);
-    m.broadphase.aabbTest(Bt(centre) - e, Bt(centre) + e, found);
+    if (Finite(centre) && radius >= 0) m.broadphase.aabbTest(Bt(centre) - e, Bt(centre) + e, found);
     std::vector<const Rec*> hits;
     for (const btCollisionObject* o : found.found) {
         const Rec* r = RecOf(o);
@@ -1043,7 +1047,7 @@ bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, f
     const Vector3 dir = direction.normalized();
     RaycastHit result;
     bool any = false;
-    if (dir.sqrMagnitude() > 0.5f && radius > 0 && maxDistance >= 0) {
+    if (Finite(origin) && dir.sqrMagnitude() > 0.5f && radius > 0 && maxDistance >= 0) {
         const double limit = std::min(double(maxDistance), double(kFarAway));
         const float reach = float(limit) + kRayExtra;
         const btVector3 from = Bt(origin), to = Bt(origin + dir * reach);
