@@ -98,9 +98,15 @@ TEST_F(GlBackEnd, ScreenFaderDarkensEverythingToNearBlack) {
         for (int x = 0; x < kWidth; x += 20)
             brightest = std::max(brightest, Brightness(closed, x, y, x + 20, y + 20));
     EXPECT_LT(brightest, 6);  // the fade colour is 1 % grey, the title label hidden too
+    // Two faders (one an eye) at half darken the view by half, not by three quarters.
+    ScreenFader& other = world_->CreateGameObject("Eyes2").AddComponent<ScreenFader>();
+    fader.SetCurrentAlpha(0);
+    auto open = Frame();
     fader.SetCurrentAlpha(0.5f);
+    other.SetCurrentAlpha(0.5f);
     auto half = Frame();
-    EXPECT_GT(Brightness(half, 4, 4, 35, 12), 15);
+    const float title = Brightness(open, 4, 4, 35, 12), halfTitle = Brightness(half, 4, 4, 35, 12);
+    EXPECT_NEAR(halfTitle, title * 0.5f + 1, title * 0.08f);
 }
 
 TEST_F(GlBackEnd, InterstitialCoversTheGameUntilItCloses) {

@@ -344,12 +344,16 @@ struct Builder {
         return b;
     }
 
+    // A headset rig fades each eye with its own fader; together they darken one view, so
+    // the darkest of them is drawn once.
     void Fades() {
+        Color darkest = Color::clear();
         for (const ScreenFader* f : world.FindObjectsOfType<ScreenFader>()) {
             if (!f->enabled()) continue;
             const Color c = f->overlayColor();
-            if (c.a > 0) frame.screenQuads.push_back(ScreenPanel(c));
+            if (c.a > darkest.a) darkest = c;
         }
+        if (darkest.a > 0) frame.screenQuads.push_back(ScreenPanel(darkest));
     }
 
     void ScreenText(const std::string& text, float x, float y, float w, float h, float size,
