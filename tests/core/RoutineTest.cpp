@@ -242,3 +242,59 @@ TEST_F(RoutineTest, FadeLoopWithNoDurationEndsAfterOneWrite) {
 
 }  // namespace
 }  // namespace hw
+
+namespace hw {
+namespace {
+
+// Stopping a routine while it waits inside an awaited expression must free what the
+// expression's temporaries own exactly once (GCC 12 runs their destructors twice there).
+TEST(RoutineStop, WhileWaitingInsideAwaitedTemporaries) {
+    struct Case {
+        const char* what;
+        std::function<Routine(Behaviour&, RoutineHandle other)> make;
+    };
+    const Case cases[] = {
+        {"inline fade", [](Behaviour&, RoutineHandle) -> Routine {
+             std::string label = "a long enough label to live on the heap, not inline";
+             int a = 0, b = 0, c = 0;  // a closure too big for std::function's own buffer
+             co_await FadeLoop(10.0f, [&](float t) { a = b = c = static_cast<int>(t) + label.empty(); });
+         }},
+        {"inline routine with a string argument", [](Behaviour&, RoutineHandle) -> Routine {
+             auto inner = [](std::string s) -> Routine {
+                 co_await Wait(5.0);
+                 (void)s;
+             };
+             co_await inner(std::string(64, 'x'));
+         }},
+        {"until", [](Behaviour&, RoutineHandle) -> Routine {
+             auto big = std::make_shared<int>(1);
+             co_await Until([&big] { return *big == 2; });
+         }},
+        {"until with its own copies, built before the wait", [](Behaviour&, RoutineHandle) -> Routine {
+             auto big = std::make_shared<int>(1);
+             Until wait([big] { return *big == 2; });
+             co_await wait;
+         }},
+        {"wait for", [](Behaviour&, RoutineHandle other) -> Routine {
+             co_await WaitFor(other);
+         }},
+    };
+    for (const Case& c : cases) {
+        World world(test::TestOptions());
+        struct Host : Behaviour {};
+        auto& host = world.CreateGameObject("Host").AddComponent<Host>();
+        auto forever = []() -> Routine {
+            while (true) co_await NextFrame();
+        };
+        RoutineHandle other = host.StartRoutine(forever());
+        RoutineHandle h = host.StartRoutine(c.make(host, other));
+        world.Steps(3);
+        EXPECT_TRUE(h.running()) << c.what;
+        host.StopAllRoutines();
+        EXPECT_FALSE(h.running()) << c.what;
+        world.Steps(2);
+    }
+}
+
+}  // namespace
+}  // namespace hw

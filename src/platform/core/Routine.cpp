@@ -31,11 +31,19 @@ Routine::~Routine() {
 }
 
 std::coroutine_handle<> Routine::await_suspend(Handle awaiting) {
-    auto& p = handle_.promise();
+    Handle child = std::exchange(handle_, {});
+    auto& p = child.promise();
     p.parent = awaiting;
     p.state = awaiting.promise().state;
-    if (p.state) p.state->current = handle_;
-    return handle_;
+    awaiting_ = &awaiting.promise();
+    awaiting_->child = child;  // destroyed with the awaiting frame if that one is stopped
+    if (p.state) p.state->current = child;
+    return child;
+}
+
+void Routine::await_resume() noexcept {
+    if (awaiting_ && awaiting_->child) awaiting_->child.destroy();
+    if (awaiting_) awaiting_->child = {};
 }
 
 bool RoutineHandle::running() const { return state_ && !state_->finished; }

@@ -15,11 +15,24 @@ struct RoutineState;
 //   co_await EndOfFrame(); co_await Until(predicate); co_await WaitFor(handle);
 // and can co_await another Routine to run it inline. Nothing runs until it is started
 // with Behaviour::StartRoutine.
+//
+// GCC 12 destroys the temporaries of a co_await expression a second time when a routine is
+// stopped while it waits there. The awaitables below therefore hand everything they own
+// over in await_suspend, so the second destruction finds nothing left to free. In game
+// code, a lambda written inside a co_await expression must capture by reference only;
+// one that needs its own copies (a Ref, a string) is built into a local first:
+//     Until wait([door] { return door && door->isOpen(); });
+//     co_await wait;
 class Routine {
 public:
     struct promise_type {
         RoutineState* state = nullptr;                 // the top-level routine's state
         std::coroutine_handle<promise_type> parent;    // set while running inline
+        std::coroutine_handle<promise_type> child;     // the routine this one awaits inline
+
+        ~promise_type() {
+            if (child) child.destroy();
+        }
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -45,14 +58,16 @@ public:
 
     // Awaiting a routine runs it inline, as part of the awaiting one.
     bool await_ready() const noexcept { return !handle_ || handle_.done(); }
+    // Hands the frame over to the awaiting routine (see the note above).
     std::coroutine_handle<> await_suspend(Handle awaiting);
-    void await_resume() const noexcept {}
+    void await_resume() noexcept;
 
     Handle release() { return std::exchange(handle_, {}); }
     explicit operator bool() const { return static_cast<bool>(handle_); }
 
 private:
     Handle handle_;
+    promise_type* awaiting_ = nullptr;
 };
 
 // Names one started routine. Empty until set; stopping one that has ended does nothing.
@@ -64,6 +79,7 @@ public:
     bool empty() const { return !state_; }
     explicit operator bool() const { return running(); }
     const std::shared_ptr<RoutineState>& state() const { return state_; }
+    std::shared_ptr<RoutineState> release() { return std::move(state_); }
     void reset() { state_.reset(); }
 
 private:
@@ -128,7 +144,7 @@ struct WaitFor {
     RoutineHandle handle;
     explicit WaitFor(RoutineHandle h) : handle(std::move(h)) {}
     bool await_ready() const { return !handle.running(); }
-    void await_suspend(Routine::Handle h) const { detail::SetWaitRoutine(h, handle.state()); }
+    void await_suspend(Routine::Handle h) { detail::SetWaitRoutine(h, handle.release()); }
     void await_resume() const noexcept {}
 };
 
