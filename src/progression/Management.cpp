@@ -7,7 +7,7 @@
 #include "platform/core/World.h"
 #include "player/Gun.h"
 #include "progression/SaveKeys.h"
-#include "progression/SaveStore.h"
+#include "platform/storage/SaveStore.h"
 #include "progression/SaveTypeGame.h"
 #include "progression/SaveTypePlayer.h"
 #include "progression/Settings.h"
@@ -96,7 +96,7 @@ void Management::Save() {
     header._Date = SaveKeys::FormatDate(SaveKeys::LocalNow());
     header._Time = SaveKeys::FormatTime(SaveKeys::LocalNow());
 
-    hw::SaveStorage& storage = SaveStore::Current();
+    hw::SaveStorage& storage = hw::SaveStore::Current();
     storage.Save(SaveKeys::Player(slot), player);
     storage.Save(SaveKeys::Header(slot), header);
     hw::Log::Info("Saved!");
@@ -105,7 +105,7 @@ void Management::Save() {
 void Management::Load() {
     if (!loadableStage || _DevMode || !_Settings) return;
     const int slot = _Settings->_SavegameSlot;
-    hw::SaveStorage& storage = SaveStore::Current();
+    hw::SaveStorage& storage = hw::SaveStore::Current();
 
     std::optional<hw::SaveTypeGame> header = storage.Load<hw::SaveTypeGame>(SaveKeys::Header(slot));
     // A slot without a readable header is no savegame of this scene either.

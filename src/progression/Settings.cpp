@@ -11,7 +11,7 @@
 #include "platform/xr/XRManager.h"
 #include "progression/PlayerLink.h"
 #include "progression/SaveKeys.h"
-#include "progression/SaveStore.h"
+#include "platform/storage/SaveStore.h"
 #include "progression/SaveTypeSettings.h"
 
 namespace ward {
@@ -62,7 +62,7 @@ void Settings::Awake() {
     if (OculusVR) useVR = true;
     _InitialResolution = world().app().screen;
     hw::Screen::SetNeverSleep(true);
-    world().Module<SaveStore>().SetPassword(hw::ResolveSavePassword(world().project().raw()));
+    world().Module<hw::SaveStore>().SetPassword(hw::ResolveSavePassword(world().project().raw()));
     LoadSettings();
     hw::Log::Info("Path : " + hw::Application::persistentDataPath());
 }
@@ -72,7 +72,7 @@ void Settings::Update() {
 }
 
 void Settings::LoadSettings() {
-    hw::SaveStorage& storage = SaveStore::Current();
+    hw::SaveStorage& storage = hw::SaveStore::Current();
     if (!storage.Exists(SaveKeys::kSettings)) return;
     if (auto record = storage.Load<hw::SaveTypeSettings>(SaveKeys::kSettings)) {
         graphics = record->_Graphics;
@@ -84,7 +84,7 @@ void Settings::SaveSettings() {
     hw::SaveTypeSettings record;
     record._Graphics = graphics;
     record._Difficulty = difficulty;
-    SaveStore::Current().Save(SaveKeys::kSettings, record);
+    hw::SaveStore::Current().Save(SaveKeys::kSettings, record);
 }
 
 void Settings::OnApplicationPause(bool paused) {

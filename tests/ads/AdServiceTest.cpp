@@ -5,7 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/xr/XRManager.h"
-#include "progression/SaveStore.h"
+#include "platform/storage/SaveStore.h"
 #include "progression/Settings.h"
 #include "storage/StorageTestSupport.h"
 
@@ -26,7 +26,7 @@ struct Ads : ::testing::Test {
     }
     void SetUp() override {
         const hw::SaveStorageOptions fast = hw::test::FastOptions();
-        world.Module<SaveStore>().SetKeyDerivationCost(fast.kdfOps, fast.kdfMemoryBytes);
+        world.Module<hw::SaveStore>().SetKeyDerivationCost(fast.kdfOps, fast.kdfMemoryBytes);
         hw::GameObject& go = world.CreateGameObject("Settings");
         go.SetTag("Settings");
         settings = &go.AddComponent<Settings>();

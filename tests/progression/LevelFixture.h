@@ -12,7 +12,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/World.h"
-#include "progression/SaveStore.h"
+#include "platform/storage/SaveStore.h"
 #include "progression/Settings.h"
 #include "progression/Stages.h"
 #include "storage/StorageTestSupport.h"
@@ -71,7 +71,7 @@ inline hw::WorldOptions OptionsFor(const TempFolder& data) {
 // These tests check behaviour, not the cost of the key derivation.
 inline void UseFastStorage(hw::World& world) {
     const hw::SaveStorageOptions fast = hw::test::FastOptions();
-    world.Module<SaveStore>().SetKeyDerivationCost(fast.kdfOps, fast.kdfMemoryBytes);
+    world.Module<hw::SaveStore>().SetKeyDerivationCost(fast.kdfOps, fast.kdfMemoryBytes);
 }
 
 // The settings object as a menu scene or a --mode start makes it; `configure` runs before

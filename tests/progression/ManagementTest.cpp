@@ -39,7 +39,7 @@ struct Level {
     }
     test::Player& player() { return test::PlayerOf(world); }
     Gun& gun() { return *world.FindObjectOfType<Gun>(); }
-    hw::SaveStorage& storage() { return SaveStore::Current(); }
+    hw::SaveStorage& storage() { return hw::SaveStore::Current(); }
 };
 
 struct ModeCase {
@@ -212,8 +212,8 @@ TEST_P(LoadTest, TheSlotIsRestoredOnlyIntoItsOwnScene) {
         hw::SaveTypePlayer player;
         player.HP = 40;
         player.Ammunition = 13;
-        SaveStore::Current().Save("Savegame_3/Player", player);
-        SaveStore::Current().Save("Savegame_3/SaveGame", header);
+        hw::SaveStore::Current().Save("Savegame_3/Player", player);
+        hw::SaveStore::Current().Save("Savegame_3/SaveGame", header);
     }
     level.Open({.loadable = c.loadable}, [](Settings& s) {
         s._SavegameSlot = 3;
@@ -246,7 +246,7 @@ TEST(ManagementTest, ASavegameWithoutItsPlayerRecordRestoresNothing) {
         test::UseFastStorage(level.world);
         hw::SaveTypeGame header;
         header._Scene = "Level_3";
-        SaveStore::Current().Save("Savegame_1/SaveGame", header);
+        hw::SaveStore::Current().Save("Savegame_1/SaveGame", header);
     }
     level.Open({}, [](Settings& s) { s.loadNextStage = true; });
     EXPECT_EQ(level.player().HP, 100);
@@ -293,7 +293,7 @@ TEST(SaveKeysTest, DeletingASlotRemovesItsSevenKeysHeaderLast) {
     TempFolder data;
     hw::World world(test::OptionsFor(data));
     test::UseFastStorage(world);
-    hw::SaveStorage& storage = SaveStore::Current();
+    hw::SaveStorage& storage = hw::SaveStore::Current();
     for (int slot = 1; slot <= 3; ++slot)
         for (const std::string& key : SaveKeys::DeleteOrder(slot))
             storage.Save(key, hw::SaveTypeGame{"1.1.2025", "10:00", "Level_4", slot});

@@ -38,7 +38,7 @@ TEST(SettingsTest, PreferencesSurviveARestartAndNothingElseDoes) {
     EXPECT_FALSE(s.loadNextStage);
     EXPECT_EQ(s.xAxis, "");
     // The record holds exactly the two preferences.
-    auto record = SaveStore::Current().Load<hw::SaveTypeSettings>(SaveKeys::kSettings);
+    auto record = hw::SaveStore::Current().Load<hw::SaveTypeSettings>(SaveKeys::kSettings);
     ASSERT_TRUE(record);
     EXPECT_EQ(*record, (hw::SaveTypeSettings{3, 1}));
 }
@@ -62,7 +62,7 @@ TEST(SettingsTest, WhenThePreferencesAreWritten) {
         Settings& s = MakeSettings(world);
         s.graphics = 3;
         c.act(world, s);
-        auto record = SaveStore::Current().Load<hw::SaveTypeSettings>(SaveKeys::kSettings);
+        auto record = hw::SaveStore::Current().Load<hw::SaveTypeSettings>(SaveKeys::kSettings);
         EXPECT_EQ(record.has_value(), c.written) << c.what;
         if (record) {
             EXPECT_EQ(record->_Graphics, 3) << c.what;
@@ -76,7 +76,7 @@ TEST(SettingsTest, FirstRunKeepsTheSceneValues) {
     Settings& s = MakeSettings(world, [](Settings& fresh) { fresh.difficulty = 1; });
     EXPECT_EQ(s.difficulty, 1);
     EXPECT_EQ(s.graphics, 2);
-    EXPECT_FALSE(SaveStore::Current().Exists(SaveKeys::kSettings));
+    EXPECT_FALSE(hw::SaveStore::Current().Exists(SaveKeys::kSettings));
 }
 
 TEST(SettingsTest, CreationSteps) {

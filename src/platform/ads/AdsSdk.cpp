@@ -5,7 +5,7 @@
 #include "platform/ads/StorageConsentStore.h"
 #include "platform/core/SettingsBlock.h"
 #include "platform/core/World.h"
-#include "platform/storage/SavePassword.h"
+#include "platform/storage/SaveStore.h"
 
 namespace hw {
 
@@ -39,11 +39,9 @@ void AdsSdk::SetConsentStore(std::unique_ptr<ConsentStore> store) {
 
 ConsentStore& AdsSdk::Store() {
     if (!store_) {
+        // The World's one save database: no second connection, no second key derivation.
         World::Scope scope(world());
-        SaveStorageOptions options;
-        options.password = ResolveSavePassword(world().project().raw());
-        store_ = std::make_unique<StorageConsentStore>(Application::persistentDataPath(),
-                                                       std::move(options));
+        store_ = std::make_unique<StorageConsentStore>(world().Module<SaveStore>().storage());
     }
     return *store_;
 }

@@ -6,20 +6,17 @@
 #include "platform/storage/SaveStorage.h"
 
 namespace hw {
-class World;
-}
 
-namespace ward {
-
-// The game's save storage for one World: one database in the app data folder, encrypted
-// with the save password setting. `Settings` hands over the password at creation; a
-// reader that comes first opens it with the same setting.
-class SaveStore final : public hw::WorldModule {
+// The save storage of one World: one database in the app data folder, encrypted with the
+// save password setting, shared by the game's records and the ads SDK's consent. The
+// game's settings hand over the password at creation; a reader that comes first opens it
+// with the same setting.
+class SaveStore final : public WorldModule {
 public:
-    explicit SaveStore(hw::World& world);
+    explicit SaveStore(World& world);
 
     // The storage of the current World.
-    static hw::SaveStorage& Current();
+    static SaveStorage& Current();
 
     // The defaults the storage opens with (encryption is always on). The first open keeps
     // them for the rest of the run.
@@ -27,13 +24,13 @@ public:
     // Key derivation cost of a database made from now on.
     void SetKeyDerivationCost(unsigned long long ops, std::size_t memoryBytes);
 
-    hw::SaveStorage& storage();
+    SaveStorage& storage();
 
 private:
-    hw::SaveStorageOptions options_;
+    SaveStorageOptions options_;
     bool passwordSet_ = false;
     bool openTried_ = false;
-    hw::SaveStorage storage_;
+    SaveStorage storage_;
 };
 
-}  // namespace ward
+}  // namespace hw

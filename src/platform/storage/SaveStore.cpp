@@ -1,14 +1,14 @@
-#include "progression/SaveStore.h"
+#include "platform/storage/SaveStore.h"
 
 #include "platform/core/World.h"
 #include "platform/storage/SavePassword.h"
 
-namespace ward {
+namespace hw {
 
-SaveStore::SaveStore(hw::World& world) : hw::WorldModule(world) {}
+SaveStore::SaveStore(World& world) : WorldModule(world) {}
 
-hw::SaveStorage& SaveStore::Current() {
-    return hw::World::Current()->Module<SaveStore>().storage();
+SaveStorage& SaveStore::Current() {
+    return World::Current()->Module<SaveStore>().storage();
 }
 
 void SaveStore::SetPassword(std::string password) {
@@ -21,12 +21,12 @@ void SaveStore::SetKeyDerivationCost(unsigned long long ops, std::size_t memoryB
     options_.kdfMemoryBytes = memoryBytes;
 }
 
-hw::SaveStorage& SaveStore::storage() {
+SaveStorage& SaveStore::storage() {
     // One attempt per run: a folder that cannot be used stays unusable, and every call on a
     // closed storage is a harmless no-op with its own diagnostic.
     if (!openTried_) {
         openTried_ = true;
-        if (!passwordSet_) SetPassword(hw::ResolveSavePassword(world().project().raw()));
+        if (!passwordSet_) SetPassword(ResolveSavePassword(world().project().raw()));
         storage_.Open(world().app().dataDir, options_);
         // The password is only needed to derive the key; do not keep it around.
         options_.password.assign(options_.password.size(), '\0');
@@ -35,4 +35,4 @@ hw::SaveStorage& SaveStore::storage() {
     return storage_;
 }
 
-}  // namespace ward
+}  // namespace hw
