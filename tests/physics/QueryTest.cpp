@@ -213,7 +213,7 @@ TEST(Raycast, SwitchedOffInactiveAndStartedInsideCollidersAreNotHit) {
     World world(PhysicsOptions());
     auto& near = WallAt(world, "Near", 1.0f);
     WallAt(world, "Far", 3.0f);
-    auto& around = AddBox(world, "Around", {kEye, {1, 1, 1}});
+    AddBox(world, "Around", {kEye, {1, 1, 1}});
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast(kEye, Vector3::forward(), hit, 10));
     EXPECT_EQ(hit.gameObject()->name(), "Near");  // not "Around", which holds the eye
@@ -229,7 +229,6 @@ TEST(Raycast, SwitchedOffInactiveAndStartedInsideCollidersAreNotHit) {
     EXPECT_EQ(hit.gameObject()->name(), "Near");
     // A ray out of the box from inside, backwards, meets nothing else.
     EXPECT_FALSE(Physics::Raycast(kEye, Vector3::back(), hit, 10));
-    (void)around;
 }
 
 TEST(Raycast, NonFiniteQueriesFindNothing) {

@@ -219,7 +219,7 @@ TEST(Triggers, ACarriedObjectsTriggersCountWhatTheyOverlap) {
     {
         World world(PhysicsOptions());
         AddFloor(world);
-        auto& table = AddBox(world, "Table", {{0, 0.4f, 2}, {1, 0.8f, 1}});
+        AddBox(world, "Table", {{0, 0.4f, 2}, {1, 0.8f, 1}});
         Player player = AddPlayer(world);
         GameObject& slot = world.CreateGameObject("PickupSlot", &player.go->transform());
         slot.transform().SetLocalPosition({0, 0, 0.8f});
@@ -236,7 +236,6 @@ TEST(Triggers, ACarriedObjectsTriggersCountWhatTheyOverlap) {
         world.Steps(2);
         EXPECT_EQ(Count(journal, "Cup.TriggerEnter(Table)"), 1);
         EXPECT_NEAR(cup.transform().position().y, 0.6f, 1e-3f);  // no gravity, no drift
-        (void)table;
     }
     Recorder::sink = nullptr;
 }
