@@ -39,16 +39,26 @@ std::string CommandLine::Parse(const std::vector<std::string>& args, CommandLine
         };
         std::string err;
         long long n = 0;
-        if (a == "--headless") out.headless = true;
-        else if (a == "--autoplay") out.autoplay = true;
-        else if (a == "--validate") out.validate = true;
-        else if (a == "--verbose") out.verbose = true;
-        else if (a == "--help" || a == "-h") out.help = true;
-        else if (a == "--scene") err = value(out.scene);
-        else if (a == "--scene-file") err = value(out.sceneFile);
-        else if (a == "--data-dir") err = value(out.dataDir);
-        else if (a == "--script") err = value(out.script);
-        else if (a == "--screenshot") err = value(out.screenshot);
+        if (a == "--headless")
+            out.headless = true;
+        else if (a == "--autoplay")
+            out.autoplay = true;
+        else if (a == "--validate")
+            out.validate = true;
+        else if (a == "--verbose")
+            out.verbose = true;
+        else if (a == "--help" || a == "-h")
+            out.help = true;
+        else if (a == "--scene")
+            err = value(out.scene);
+        else if (a == "--scene-file")
+            err = value(out.sceneFile);
+        else if (a == "--data-dir")
+            err = value(out.dataDir);
+        else if (a == "--script")
+            err = value(out.script);
+        else if (a == "--screenshot")
+            err = value(out.screenshot);
         else if (a == "--mode") {
             err = value(out.mode);
             if (err.empty() && !kModes.count(out.mode))

@@ -14,8 +14,8 @@ namespace hw {
 
 namespace {
 // Words handled by engine modules; accepted even before a module registers them.
-const std::set<std::string> kModuleWords = {"key", "axis", "pointer", "look", "headset",
-                                            "screenshot"};
+const std::set<std::string> kModuleWords = {"key",  "axis",    "pointer",
+                                            "look", "headset", "screenshot"};
 
 bool ParseJson(const std::string& text, Json& out) {
     out = Json::parse(text, nullptr, false);
@@ -31,8 +31,7 @@ std::string Unquote(const std::string& w) {
 
 // JSON values compared as the game would see them: numbers within a tolerance.
 bool JsonNear(const Json& a, const Json& b, double tol) {
-    if (a.is_number() && b.is_number())
-        return std::fabs(a.get<double>() - b.get<double>()) <= tol;
+    if (a.is_number() && b.is_number()) return std::fabs(a.get<double>() - b.get<double>()) <= tol;
     if (a.is_array() && b.is_array()) {
         if (a.size() != b.size()) return false;
         for (size_t i = 0; i < a.size(); ++i)
@@ -92,11 +91,16 @@ std::vector<std::string> SplitScriptWords(const std::string& line, std::string& 
             for (; i < line.size(); ++i) {
                 char c = line[i];
                 if (inString) {
-                    if (c == '\\') ++i;
-                    else if (c == '"') inString = false;
-                } else if (c == '"') inString = true;
-                else if (c == '[') ++depth;
-                else if (c == ']' && --depth == 0) break;
+                    if (c == '\\')
+                        ++i;
+                    else if (c == '"')
+                        inString = false;
+                } else if (c == '"')
+                    inString = true;
+                else if (c == '[')
+                    ++depth;
+                else if (c == ']' && --depth == 0)
+                    break;
             }
             if (i >= line.size()) {
                 error = "unclosed [";
@@ -135,7 +139,8 @@ std::string Script::ParseText(const std::string& text, const std::string& name, 
         };
         if (!error.empty()) return fail(error);
         if (words.empty()) continue;
-        if (words[0] != "at" || words.size() < 3) return fail("expected \"at SECONDS COMMAND ...\"");
+        if (words[0] != "at" || words.size() < 3)
+            return fail("expected \"at SECONDS COMMAND ...\"");
         double at = 0;
         auto [p, ec] = std::from_chars(words[1].data(), words[1].data() + words[1].size(), at);
         if (ec != std::errc() || p != words[1].data() + words[1].size() || at < 0)
@@ -196,7 +201,8 @@ std::string Script::Run(World& world, const Command& c) {
             const FieldInfo* f = t.type->FindField(t.member);
             if (!f) return t.type->name + " has no field \"" + t.member + "\"";
             if (w.size() != 4) return "set needs a value";
-            if (!f->read(*t.component, value, ctx, err)) return t.type->name + "." + t.member + ": " + err;
+            if (!f->read(*t.component, value, ctx, err))
+                return t.type->name + "." + t.member + ": " + err;
             return {};
         }
         const OperationInfo* op = t.type->FindOperation(t.member);
@@ -236,7 +242,8 @@ std::string Script::Expect(World& world, const Command& c) {
         return {};
     }
     if (what == "field") {
-        if (w.size() < 5 || w.size() > 6) return "expect field takes PATH Type.field VALUE [TOLERANCE]";
+        if (w.size() < 5 || w.size() > 6)
+            return "expect field takes PATH Type.field VALUE [TOLERANCE]";
         FieldTarget t;
         GameObject* go = nullptr;
         if (auto err = FindTarget(world, Unquote(w[2]), w[3], t, go); !err.empty()) return err;
@@ -260,9 +267,11 @@ std::string Script::Expect(World& world, const Command& c) {
         if (!go) return err;
         double v[4];
         for (int i = 0; i < 4; ++i)
-            if (!(std::istringstream(w[3 + i]) >> v[i])) return "\"" + w[3 + i] + "\" is not a number";
+            if (!(std::istringstream(w[3 + i]) >> v[i]))
+                return "\"" + w[3 + i] + "\" is not a number";
         Vector3 p = go->transform().position();
-        Vector3 target{static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])};
+        Vector3 target{static_cast<float>(v[0]), static_cast<float>(v[1]),
+                       static_cast<float>(v[2])};
         if (Vector3::Distance(p, target) > v[3]) {
             std::ostringstream s;
             s << "expected within " << v[3] << " of [" << v[0] << ", " << v[1] << ", " << v[2]

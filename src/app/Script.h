@@ -13,8 +13,8 @@ public:
     struct Command {
         int line = 0;
         double at = 0;
-        std::string text;               // the line as written, for messages
-        std::vector<std::string> words; // command word and arguments
+        std::string text;                // the line as written, for messages
+        std::vector<std::string> words;  // command word and arguments
     };
 
     // Returns an error naming the file and line, empty on success.

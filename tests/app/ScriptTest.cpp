@@ -58,10 +58,12 @@ TEST(ScriptRun, FailedExpectationsSayWhatWasFound) {
         {"at 0 expect scene Level_1", "expected scene \"Level_1\", found \"Sandbox\""},
         {"at 0 expect field Pillar Spin.degreesPerSecond [0, 1, 0]",
          "expected [0,1,0], found [0.0,90.0,0.0]"},
-        {"at 0 expect near Beacon 0 0 0 0.1", "expected within 0.1 of [0, 0, 0], found [2, 1.5, 3]"},
+        {"at 0 expect near Beacon 0 0 0 0.1",
+         "expected within 0.1 of [0, 0, 0], found [2, 1.5, 3]"},
         {"at 0 call Nowhere Spin.Reverse", "\"Nowhere\" does not name an object"},
         {"at 0 call Pillar Spin.Fly", "Spin has no operation \"Fly\""},
-        {"at 0 set Pillar Spin.degreesPerSecond 3", "Spin.degreesPerSecond: expected a list of 3 numbers"},
+        {"at 0 set Pillar Spin.degreesPerSecond 3",
+         "Spin.degreesPerSecond: expected a list of 3 numbers"},
     };
     for (auto [text, expected] : cases) {
         World world;

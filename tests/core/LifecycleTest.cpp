@@ -11,8 +11,12 @@ using Journal = std::vector<std::string>;
 
 class Early : public Probe {};
 class Late : public Probe {};
-HW_REGISTER_COMPONENT(Early) { t.ExecutionOrder(-10); }
-HW_REGISTER_COMPONENT(Late) { t.ExecutionOrder(10); }
+HW_REGISTER_COMPONENT(Early) {
+    t.ExecutionOrder(-10);
+}
+HW_REGISTER_COMPONENT(Late) {
+    t.ExecutionOrder(10);
+}
 
 Probe& AddProbe(GameObject& go, Journal& j) {
     Probe::sink = &j;

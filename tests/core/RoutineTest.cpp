@@ -190,7 +190,8 @@ TEST_F(RoutineTest, FixedStepAndEndOfFrameResumeAtTheirPoints) {
     world.Step(0.0);  // Start
     runner.StartRoutine(routine());
     world.Step(0.02);
-    EXPECT_EQ(order, (std::vector<std::string>{"late", "fixed", "after fixed", "late", "end of frame"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"late", "fixed", "after fixed", "late", "end of frame"}));
 }
 
 TEST_F(RoutineTest, UntilWaitsForItsCondition) {
@@ -231,9 +232,7 @@ TEST_F(RoutineTest, FadeLoopNeverWritesTheEndValue) {
 
 TEST_F(RoutineTest, FadeLoopWithNoDurationEndsAfterOneWrite) {
     int writes = 0;
-    auto routine = [&]() -> Routine {
-        co_await FadeLoop(0.0f, [&](float) { ++writes; });
-    };
+    auto routine = [&]() -> Routine { co_await FadeLoop(0.0f, [&](float) { ++writes; }); };
     RoutineHandle h = runner.StartRoutine(routine());
     world.Steps(2);
     EXPECT_EQ(writes, 1);
@@ -254,30 +253,33 @@ TEST(RoutineStop, WhileWaitingInsideAwaitedTemporaries) {
         std::function<Routine(Behaviour&, RoutineHandle other)> make;
     };
     const Case cases[] = {
-        {"inline fade", [](Behaviour&, RoutineHandle) -> Routine {
+        {"inline fade",
+         [](Behaviour&, RoutineHandle) -> Routine {
              std::string label = "a long enough label to live on the heap, not inline";
              int a = 0, b = 0, c = 0;  // a closure too big for std::function's own buffer
-             co_await FadeLoop(10.0f, [&](float t) { a = b = c = static_cast<int>(t) + label.empty(); });
+             co_await FadeLoop(10.0f,
+                               [&](float t) { a = b = c = static_cast<int>(t) + label.empty(); });
          }},
-        {"inline routine with a string argument", [](Behaviour&, RoutineHandle) -> Routine {
+        {"inline routine with a string argument",
+         [](Behaviour&, RoutineHandle) -> Routine {
              auto inner = [](std::string s) -> Routine {
                  co_await Wait(5.0);
                  (void)s;
              };
              co_await inner(std::string(64, 'x'));
          }},
-        {"until", [](Behaviour&, RoutineHandle) -> Routine {
+        {"until",
+         [](Behaviour&, RoutineHandle) -> Routine {
              auto big = std::make_shared<int>(1);
              co_await Until([&big] { return *big == 2; });
          }},
-        {"until with its own copies, built before the wait", [](Behaviour&, RoutineHandle) -> Routine {
+        {"until with its own copies, built before the wait",
+         [](Behaviour&, RoutineHandle) -> Routine {
              auto big = std::make_shared<int>(1);
              Until wait([big] { return *big == 2; });
              co_await wait;
          }},
-        {"wait for", [](Behaviour&, RoutineHandle other) -> Routine {
-             co_await WaitFor(other);
-         }},
+        {"wait for", [](Behaviour&, RoutineHandle other) -> Routine { co_await WaitFor(other); }},
     };
     for (const Case& c : cases) {
         World world(test::TestOptions());

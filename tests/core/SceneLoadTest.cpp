@@ -113,25 +113,34 @@ TEST_F(SceneLoadTest, LoadErrorsNameFileObjectAndField) {
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {"unknown type", R"({ "name": "Root", "children": [ { "name": "Kid", "components": [ { "type": "Nope" } ] } ] })",
+        {"unknown type",
+         R"({ "name": "Root", "children": [ { "name": "Kid", "components": [ { "type": "Nope" } ] } ] })",
          "Root/Kid: unknown component type \"Nope\""},
         {"unknown field", R"({ "name": "A", "components": [ { "type": "Sample", "sped": 1 } ] })",
          "A: Sample.sped: unknown field"},
-        {"wrong type", R"({ "name": "A", "components": [ { "type": "Sample", "count": "three" } ] })",
+        {"wrong type",
+         R"({ "name": "A", "components": [ { "type": "Sample", "count": "three" } ] })",
          "A: Sample.count: expected a whole number"},
         {"bad enum", R"({ "name": "A", "components": [ { "type": "Sample", "mood": "sad" } ] })",
          "A: Sample.mood: expected one of \"calm\" \"angry\""},
-        {"dangling reference", R"({ "name": "A", "components": [ { "type": "Sample", "other": "Nowhere/X" } ] })",
+        {"dangling reference",
+         R"({ "name": "A", "components": [ { "type": "Sample", "other": "Nowhere/X" } ] })",
          "A: Sample.other: \"Nowhere/X\" does not name an object"},
-        {"component missing on target", R"({ "name": "A", "components": [ { "type": "Sample", "peer": "B" } ] }, { "name": "B" })",
+        {"component missing on target",
+         R"({ "name": "A", "components": [ { "type": "Sample", "peer": "B" } ] }, { "name": "B" })",
          "A: Sample.peer: \"B\" has no Sample"},
-        {"bad event call", R"({ "name": "A", "components": [ { "type": "Sample", "onUse": [ { "target": ".", "call": "Sample.Fly" } ] } ] })",
+        {"bad event call",
+         R"({ "name": "A", "components": [ { "type": "Sample", "onUse": [ { "target": ".", "call": "Sample.Fly" } ] } ] })",
          "A: Sample.onUse: call 0: Sample has no operation \"Fly\""},
-        {"bad event argument", R"({ "name": "A", "components": [ { "type": "Sample", "onUse": [ { "target": ".", "call": "Sample.Say", "arg": 3 } ] } ] })",
+        {"bad event argument",
+         R"({ "name": "A", "components": [ { "type": "Sample", "onUse": [ { "target": ".", "call": "Sample.Say", "arg": 3 } ] } ] })",
          "A: Sample.onUse: call 0: \"arg\": expected a string"},
-        {"unknown object key", R"({ "name": "A", "positon": [0, 0, 0] })", "A: unknown key \"positon\""},
-        {"bad layer", R"({ "name": "A", "layer": "Lava" })", "A: layer: \"Lava\" is not a layer name or number 0-31"},
-        {"missing prefab", R"({ "name": "P", "prefab": "NoSuchPrefab" })", "NoSuchPrefab.json: cannot be read"},
+        {"unknown object key", R"({ "name": "A", "positon": [0, 0, 0] })",
+         "A: unknown key \"positon\""},
+        {"bad layer", R"({ "name": "A", "layer": "Lava" })",
+         "A: layer: \"Lava\" is not a layer name or number 0-31"},
+        {"missing prefab", R"({ "name": "P", "prefab": "NoSuchPrefab" })",
+         "NoSuchPrefab.json: cannot be read"},
     };
     for (const auto& c : cases) {
         std::string err = Load("bad.json", SceneWith(c.objects));
@@ -157,14 +166,20 @@ TEST_F(SceneLoadTest, AwakeRunsAfterAllFieldsAreSetInHierarchyOrder) {
     };
     static bool once = TypeRegistry::Register<Checker>("Checker", &Reg::Describe);
     (void)once;
-    ASSERT_EQ(Load("awake.json", SceneWith(R"({ "name": "A", "components": [ { "type": "Checker", "other": "Z" } ] }, { "name": "Z" })")), "");
+    ASSERT_EQ(
+        Load(
+            "awake.json",
+            SceneWith(
+                R"({ "name": "A", "components": [ { "type": "Checker", "other": "Z" } ] }, { "name": "Z" })")),
+        "");
     EXPECT_TRUE(world.Find("A")->GetComponent<Checker>()->otherSetAtAwake);
 }
 
 TEST_F(SceneLoadTest, InactiveObjectsAndDisabledComponentsLoadAsWritten) {
     ASSERT_EQ(Load("inactive.json", SceneWith(R"(
         { "name": "Off", "active": false, "children": [ { "name": "Below" } ] },
-        { "name": "On", "components": [ { "type": "Sample", "enabled": false } ] })")), "");
+        { "name": "On", "components": [ { "type": "Sample", "enabled": false } ] })")),
+              "");
     EXPECT_EQ(world.Find("Off"), nullptr);
     EXPECT_EQ(world.Find("Below"), nullptr);
     EXPECT_FALSE(world.Find("On")->GetComponent<Sample>()->enabled());
@@ -173,7 +188,10 @@ TEST_F(SceneLoadTest, InactiveObjectsAndDisabledComponentsLoadAsWritten) {
 TEST_F(SceneLoadTest, PrefabsResolveInsideThemselvesAndTakeOverrides) {
     std::string dir = std::filesystem::path(test::WriteTempFile("assets/prefabs/Gadget.json", R"(
         { "name": "Gadget", "children": [ { "name": "Part", "components": [ { "type": "Sample", "count": 1, "other": "Part/Tip" } ],
-                                            "children": [ { "name": "Tip" } ] } ] })")).parent_path().parent_path().string();
+                                            "children": [ { "name": "Tip" } ] } ] })"))
+                          .parent_path()
+                          .parent_path()
+                          .string();
     WorldOptions o = test::TestOptions();
     o.assetsDir = dir;
     World w(o);
@@ -208,7 +226,8 @@ HW_REGISTER_COMPONENT(Keeper) {}
 TEST_F(SceneLoadTest, PersistentObjectsSurviveLoadsAndDuplicatesDestroyThemselves) {
     std::string menu = test::WriteTempFile("menu.json", R"({ "scene": "Menu", "objects": [
         { "name": "Settings", "components": [ { "type": "Keeper" } ] }, { "name": "Logo" } ] })");
-    std::string level = test::WriteTempFile("level.json", R"({ "scene": "Level", "objects": [ { "name": "Floor" } ] })");
+    std::string level = test::WriteTempFile(
+        "level.json", R"({ "scene": "Level", "objects": [ { "name": "Floor" } ] })");
     ASSERT_EQ(world.LoadSceneNow(menu), "");
     Ref<GameObject> settings(world.Find("Settings"));
     world.LoadScene(level);
@@ -227,7 +246,8 @@ TEST_F(SceneLoadTest, PersistentObjectsSurviveLoadsAndDuplicatesDestroyThemselve
 }
 
 TEST_F(SceneLoadTest, BackgroundLoadReportsProgressThenDone) {
-    std::string level = test::WriteTempFile("async.json", R"({ "scene": "Async", "objects": [ { "name": "Thing" } ] })");
+    std::string level = test::WriteTempFile(
+        "async.json", R"({ "scene": "Async", "objects": [ { "name": "Thing" } ] })");
     auto op = world.LoadSceneAsync(level);
     std::vector<float> progress;
     while (!op->isDone && progress.size() < 20) {
@@ -248,7 +268,8 @@ TEST_F(SceneLoadTest, EventListSkipsEntriesWhoseTargetIsGone) {
         { "name": "A", "components": [ { "type": "Sample", "onUse": [
             { "target": "B", "call": "Sample.Use" }, { "target": "C", "call": "Sample.Use" } ] } ] },
         { "name": "B", "components": [ { "type": "Sample" } ] },
-        { "name": "C", "components": [ { "type": "Sample" } ] })")), "");
+        { "name": "C", "components": [ { "type": "Sample" } ] })")),
+              "");
     Ref<Sample> c(world.Find("C")->GetComponent<Sample>());
     world.Destroy(*world.Find("B"));
     world.Step();

@@ -28,8 +28,8 @@ TEST(Euler, ConventionsOfTheAxes) {
 }
 
 TEST(Euler, RoundTripsReadBackInZeroTo360) {
-    const Vector3 cases[] = {{0, 0, 0},     {10, 20, 30},  {-10, -20, -30}, {80, 170, 5},
-                             {300, 45, 0},  {0, 359, 0},   {45, 200, 350},  {-89, 0, 0}};
+    const Vector3 cases[] = {{0, 0, 0},    {10, 20, 30}, {-10, -20, -30}, {80, 170, 5},
+                             {300, 45, 0}, {0, 359, 0},  {45, 200, 350},  {-89, 0, 0}};
     for (Vector3 e : cases) {
         Quaternion q = Quaternion::Euler(e);
         Vector3 back = q.eulerAngles();
@@ -78,7 +78,7 @@ TEST(MathfOps, AnglesAndRounding) {
     EXPECT_FLOAT_EQ(Mathf::DeltaAngle(0, 180), 180);
     EXPECT_FLOAT_EQ(Mathf::Lerp(0, 10, 1.5f), 10);
     EXPECT_FLOAT_EQ(Mathf::Lerp(0, 10, -1), 0);
-    const std::pair<float, int> rounding[] = {{0.5f, 0}, {1.5f, 2}, {2.5f, 2}, {3.5f, 4},
+    const std::pair<float, int> rounding[] = {{0.5f, 0},  {1.5f, 2},   {2.5f, 2}, {3.5f, 4},
                                               {-0.5f, 0}, {-1.5f, -2}, {2.4f, 2}, {2.6f, 3}};
     for (auto [v, expected] : rounding) EXPECT_EQ(Mathf::RoundToInt(v), expected) << v;
     EXPECT_FLOAT_EQ(Mathf::MoveTowards(0, 10, 3), 3);

@@ -25,6 +25,8 @@ void Behaviour::StopRoutine(RoutineHandle& handle) {
     world().routines().Stop(handle.state());
 }
 
-void Behaviour::StopAllRoutines() { world().routines().StopOwnedBy(*this); }
+void Behaviour::StopAllRoutines() {
+    world().routines().StopOwnedBy(*this);
+}
 
 }  // namespace hw

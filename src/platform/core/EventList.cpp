@@ -19,7 +19,9 @@ bool SplitCall(const std::string& call, Call& out) {
 }
 
 // GameObject.SetActive is the one call on an object rather than on a component.
-bool IsSetActive(const Call& c) { return c.type == "GameObject" && c.op == "SetActive"; }
+bool IsSetActive(const Call& c) {
+    return c.type == "GameObject" && c.op == "SetActive";
+}
 }  // namespace
 
 void EventList::Add(std::string target, std::string call, Json arg) {
@@ -95,16 +97,15 @@ bool EventList::Read(const Json& j, const ResolveContext& ctx, std::string& erro
         GameObject* target = ResolvePath(ctx, e.target, why);
         if (!target) return fail(why);
         if (IsSetActive(call)) {
-            if (!e.arg.is_boolean()) return fail("GameObject.SetActive needs \"arg\": true or false");
+            if (!e.arg.is_boolean())
+                return fail("GameObject.SetActive needs \"arg\": true or false");
         } else {
             const TypeInfo* type = TypeRegistry::Instance().Find(call.type);
             if (!type) return fail("unknown component type \"" + call.type + "\"");
             const OperationInfo* op = type->FindOperation(call.op);
             if (!op) return fail(call.type + " has no operation \"" + call.op + "\"");
-            if (!type->FindOn(*target))
-                return fail("\"" + e.target + "\" has no " + call.type);
-            if (op->argKind.empty() && !e.arg.is_null())
-                return fail(e.call + " takes no argument");
+            if (!type->FindOn(*target)) return fail("\"" + e.target + "\" has no " + call.type);
+            if (op->argKind.empty() && !e.arg.is_null()) return fail(e.call + " takes no argument");
             if (!op->argKind.empty() && !e.arg.is_null() && !op->checkArg(e.arg, ctx, why))
                 return fail("\"arg\": " + why);
         }

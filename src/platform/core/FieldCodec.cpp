@@ -14,7 +14,9 @@ std::string DemangledName(const char* mangled) {
     return name;
 }
 
-std::string DemangledName(const std::type_info& type) { return DemangledName(type.name()); }
+std::string DemangledName(const std::type_info& type) {
+    return DemangledName(type.name());
+}
 
 namespace detail {
 
@@ -22,17 +24,18 @@ bool ReadFloats(const Json& j, float* out, size_t minCount, size_t maxCount, std
     bool ok = j.is_array() && j.size() >= minCount && j.size() <= maxCount;
     for (size_t i = 0; ok && i < j.size(); ++i) ok = j[i].is_number();
     if (!ok) {
-        error = minCount == maxCount
-                    ? "expected a list of " + std::to_string(minCount) + " numbers"
-                    : "expected a list of " + std::to_string(minCount) + " to " +
-                          std::to_string(maxCount) + " numbers";
+        error = minCount == maxCount ? "expected a list of " + std::to_string(minCount) + " numbers"
+                                     : "expected a list of " + std::to_string(minCount) + " to " +
+                                           std::to_string(maxCount) + " numbers";
         return false;
     }
     for (size_t i = 0; i < j.size(); ++i) out[i] = j[i].get<float>();
     return true;
 }
 
-std::string PathOf(const GameObject& go) { return go.path(); }
+std::string PathOf(const GameObject& go) {
+    return go.path();
+}
 
 }  // namespace detail
 }  // namespace hw

@@ -27,7 +27,8 @@ std::string DemangledName(const char* mangled);
 
 // Names of an enumeration's values in scene files; specialise next to the enum:
 //   template <> struct EnumNames<LightKind> {
-//       static constexpr std::pair<LightKind, const char*> values[] = {{LightKind::Point, "point"}, ...};
+//       static constexpr std::pair<LightKind, const char*> values[] = {{LightKind::Point, "point"},
+//       ...};
 //   };
 template <class E>
 struct EnumNames;

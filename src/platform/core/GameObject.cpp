@@ -9,7 +9,9 @@ GameObject::GameObject(World& world, Scene& scene, std::string name)
 
 GameObject::~GameObject() = default;
 
-void GameObject::SetLayer(int layer) { layer_ = layer & 31; }
+void GameObject::SetLayer(int layer) {
+    layer_ = layer & 31;
+}
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;

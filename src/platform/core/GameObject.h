@@ -92,8 +92,7 @@ constexpr uint32_t CallbacksOf() {
     if constexpr (std::is_base_of_v<Behaviour, T>) {
         if constexpr (!std::is_same_v<decltype(&T::Update), decltype(&Behaviour::Update)>)
             bits |= kCallsUpdate;
-        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate),
-                                      decltype(&Behaviour::FixedUpdate)>)
+        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), decltype(&Behaviour::FixedUpdate)>)
             bits |= kCallsFixedUpdate;
         if constexpr (!std::is_same_v<decltype(&T::LateUpdate), decltype(&Behaviour::LateUpdate)>)
             bits |= kCallsLateUpdate;

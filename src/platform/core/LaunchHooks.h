@@ -9,8 +9,8 @@ class World;
 
 // What the command line asks of a run, beyond the engine's own options.
 struct LaunchOptions {
-    std::string mode;    // "", touch, vr, vr-touch, vr-gamepad or headset
-    std::string scene;   // the first scene's name or path
+    std::string mode;   // "", touch, vr, vr-touch, vr-gamepad or headset
+    std::string scene;  // the first scene's name or path
     bool sceneGiven = false;
 };
 

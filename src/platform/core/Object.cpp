@@ -10,6 +10,8 @@ std::atomic<uint64_t> nextId{1};
 
 Object::Object() : life_(std::make_shared<ObjectLife>()), id_(nextId++) {}
 
-Object::~Object() { life_->alive = false; }
+Object::~Object() {
+    life_->alive = false;
+}
 
 }  // namespace hw

@@ -23,7 +23,8 @@ Json ReadJsonFile(const std::string& path, std::string& error) {
 
 std::shared_ptr<Prefab> AssetTraits<Prefab>::Load(World& world, const std::string& name,
                                                   std::string& error) {
-    if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) {
+    if (name.empty() || name.find('/') != std::string::npos ||
+        name.find("..") != std::string::npos) {
         error = "\"" + name + "\" is not a prefab name";
         return nullptr;
     }

@@ -51,7 +51,9 @@ int ProjectSettings::NameToLayer(std::string_view name) const {
     return -1;
 }
 
-const std::string& ProjectSettings::LayerToName(int layer) const { return layerNames_[layer & 31]; }
+const std::string& ProjectSettings::LayerToName(int layer) const {
+    return layerNames_[layer & 31];
+}
 
 bool ProjectSettings::LayersCollide(int a, int b) const {
     return (collides_[a & 31] >> (b & 31)) & 1u;

@@ -16,8 +16,14 @@ int RandomState::Range(int lo, int hi) {
     return d(gen_);
 }
 
-float Random::Range(float lo, float hi) { return World::Current()->random().Range(lo, hi); }
-int Random::Range(int lo, int hi) { return World::Current()->random().Range(lo, hi); }
-float Random::value() { return World::Current()->random().value(); }
+float Random::Range(float lo, float hi) {
+    return World::Current()->random().Range(lo, hi);
+}
+int Random::Range(int lo, int hi) {
+    return World::Current()->random().Range(lo, hi);
+}
+float Random::value() {
+    return World::Current()->random().value();
+}
 
 }  // namespace hw

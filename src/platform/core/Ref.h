@@ -22,8 +22,7 @@ public:
     Ref(T* p) : life_(p ? p->life() : nullptr), ptr_(p) {}
     Ref(T& p) : life_(p.life()), ptr_(&p) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& o) : Ref(o.get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) : Ref(o.get()) {}
 
     explicit operator bool() const { return ptr_ && life_->alive; }
     T* get() const { return *this ? ptr_ : nullptr; }

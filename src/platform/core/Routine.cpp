@@ -46,7 +46,9 @@ void Routine::await_resume() noexcept {
     if (awaiting_) awaiting_->child = {};
 }
 
-bool RoutineHandle::running() const { return state_ && !state_->finished; }
+bool RoutineHandle::running() const {
+    return state_ && !state_->finished;
+}
 
 namespace detail {
 
@@ -64,7 +66,9 @@ void Begin(RoutineState& s, WaitKind kind) {
 }
 }  // namespace
 
-void SetWait(Routine::Handle h, WaitKind kind) { Begin(StateOf(h), kind); }
+void SetWait(Routine::Handle h, WaitKind kind) {
+    Begin(StateOf(h), kind);
+}
 
 void SetWaitSeconds(Routine::Handle h, double seconds) {
     RoutineState& s = StateOf(h);

@@ -26,9 +26,9 @@ struct RoutineState;
 class Routine {
 public:
     struct promise_type {
-        RoutineState* state = nullptr;                 // the top-level routine's state
-        std::coroutine_handle<promise_type> parent;    // set while running inline
-        std::coroutine_handle<promise_type> child;     // the routine this one awaits inline
+        RoutineState* state = nullptr;               // the top-level routine's state
+        std::coroutine_handle<promise_type> parent;  // set while running inline
+        std::coroutine_handle<promise_type> child;   // the routine this one awaits inline
 
         ~promise_type() {
             if (child) child.destroy();
@@ -94,9 +94,9 @@ struct RoutineState {
     Behaviour* owner = nullptr;
     std::shared_ptr<struct ObjectLife> ownerLife;
     WaitKind wait = WaitKind::None;
-    long waitFrame = 0;       // frame in which the wait began
-    uint64_t waitPhase = 0;   // scheduler phase in which the wait began
-    double waitUntil = 0;     // scaled time, for Seconds
+    long waitFrame = 0;      // frame in which the wait began
+    uint64_t waitPhase = 0;  // scheduler phase in which the wait began
+    double waitUntil = 0;    // scaled time, for Seconds
     std::function<bool()> predicate;
     std::shared_ptr<RoutineState> waitingFor;
     bool finished = false;
@@ -118,9 +118,15 @@ struct SimpleWait {
 };
 }  // namespace detail
 
-inline detail::SimpleWait<WaitKind::NextFrame> NextFrame() { return {}; }
-inline detail::SimpleWait<WaitKind::FixedStep> FixedStep() { return {}; }
-inline detail::SimpleWait<WaitKind::EndOfFrame> EndOfFrame() { return {}; }
+inline detail::SimpleWait<WaitKind::NextFrame> NextFrame() {
+    return {};
+}
+inline detail::SimpleWait<WaitKind::FixedStep> FixedStep() {
+    return {};
+}
+inline detail::SimpleWait<WaitKind::EndOfFrame> EndOfFrame() {
+    return {};
+}
 
 // Waits `seconds` of scaled game time; resumes in the first later frame whose time is at
 // or past the end (never in the frame the wait began).

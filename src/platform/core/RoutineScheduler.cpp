@@ -27,8 +27,7 @@ RoutineScheduler::~RoutineScheduler() {
 RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine) {
     if (!routine) return {};
     if (!owner.gameObject().activeInHierarchy()) {
-        Log::Diag("routine not started: object \"" + owner.gameObject().name() +
-                  "\" is inactive");
+        Log::Diag("routine not started: object \"" + owner.gameObject().name() + "\" is inactive");
         return {};
     }
     auto state = std::make_shared<RoutineState>();
@@ -69,17 +68,25 @@ void RoutineScheduler::StopInactive() {
 bool RoutineScheduler::Due(const RoutineState& s, Phase phase) const {
     if (s.finished || s.running || s.waitPhase >= world_.routinePhase()) return false;
     switch (phase) {
-        case Phase::FixedStep: return s.wait == WaitKind::FixedStep;
-        case Phase::EndOfFrame: return s.wait == WaitKind::EndOfFrame;
-        case Phase::Frame: break;
+        case Phase::FixedStep:
+            return s.wait == WaitKind::FixedStep;
+        case Phase::EndOfFrame:
+            return s.wait == WaitKind::EndOfFrame;
+        case Phase::Frame:
+            break;
     }
     if (s.waitFrame >= world_.frameCount()) return false;
     switch (s.wait) {
-        case WaitKind::NextFrame: return true;
-        case WaitKind::Seconds: return world_.time().time() + kTimeEpsilon >= s.waitUntil;
-        case WaitKind::Until: return s.predicate && s.predicate();
-        case WaitKind::Routine: return !s.waitingFor || s.waitingFor->finished;
-        default: return false;
+        case WaitKind::NextFrame:
+            return true;
+        case WaitKind::Seconds:
+            return world_.time().time() + kTimeEpsilon >= s.waitUntil;
+        case WaitKind::Until:
+            return s.predicate && s.predicate();
+        case WaitKind::Routine:
+            return !s.waitingFor || s.waitingFor->finished;
+        default:
+            return false;
     }
 }
 

@@ -12,9 +12,9 @@ namespace {
 // Nesting deeper than this is a prefab that contains itself.
 constexpr int kMaxDepth = 64;
 
-const std::set<std::string> kObjectKeys = {"name",  "tag",        "layer",    "active",
-                                           "static", "position",  "rotation", "scale",
-                                           "components", "children", "prefab", "overrides"};
+const std::set<std::string> kObjectKeys = {"name",       "tag",      "layer",    "active",
+                                           "static",     "position", "rotation", "scale",
+                                           "components", "children", "prefab",   "overrides"};
 }  // namespace
 
 std::unique_ptr<Scene> SceneLoader::Build(World& world, const std::string& path,
@@ -157,7 +157,8 @@ void SceneLoader::ApplyObjectKeys(const Json& j, GameObject& go, const std::stri
             // Flags only: nothing has woken yet, so no notification is owed.
             std::function<void(GameObject&, bool)> set = [&](GameObject& g, bool pa) {
                 g.activeInHierarchy_ = pa && g.activeSelf_;
-                for (Transform* c : g.transform().children()) set(c->gameObject(), g.activeInHierarchy_);
+                for (Transform* c : g.transform().children())
+                    set(c->gameObject(), g.activeInHierarchy_);
             };
             set(go, parentActive);
         }
@@ -193,8 +194,8 @@ void SceneLoader::AddOverrides(const Json& overrides, GameObject& instance, cons
         return;
     }
     for (auto& [path, comps] : overrides.items()) {
-        Transform* t = path.empty() || path == "." ? &instance.transform()
-                                                   : instance.transform().Find(path);
+        Transform* t =
+            path.empty() || path == "." ? &instance.transform() : instance.transform().Find(path);
         if (!t) {
             Error(file, &instance, "overrides: \"" + path + "\" is not inside this prefab");
             continue;

@@ -11,6 +11,8 @@ HW_REGISTER_COMPONENT(Spin) {
     t.Operation("Reverse", &Spin::Reverse);
 }
 
-void Spin::Update() { transform().Rotate(degreesPerSecond * Time::deltaTime()); }
+void Spin::Update() {
+    transform().Rotate(degreesPerSecond * Time::deltaTime());
+}
 
 }  // namespace hw

@@ -13,13 +13,29 @@ void TimeState::Advance(double unscaledDelta) {
     fixedAccumulator_ += scaled;
 }
 
-double Time::time() { return World::Current()->time().time(); }
-float Time::deltaTime() { return World::Current()->time().deltaTime(); }
-double Time::unscaledTime() { return World::Current()->time().unscaledTime(); }
-float Time::unscaledDeltaTime() { return World::Current()->time().unscaledDeltaTime(); }
-float Time::timeScale() { return World::Current()->time().timeScale(); }
-void Time::SetTimeScale(float scale) { World::Current()->time().SetTimeScale(scale); }
-float Time::fixedDeltaTime() { return World::Current()->time().fixedDeltaTime(); }
-long Time::frameCount() { return World::Current()->frameCount(); }
+double Time::time() {
+    return World::Current()->time().time();
+}
+float Time::deltaTime() {
+    return World::Current()->time().deltaTime();
+}
+double Time::unscaledTime() {
+    return World::Current()->time().unscaledTime();
+}
+float Time::unscaledDeltaTime() {
+    return World::Current()->time().unscaledDeltaTime();
+}
+float Time::timeScale() {
+    return World::Current()->time().timeScale();
+}
+void Time::SetTimeScale(float scale) {
+    World::Current()->time().SetTimeScale(scale);
+}
+float Time::fixedDeltaTime() {
+    return World::Current()->time().fixedDeltaTime();
+}
+long Time::frameCount() {
+    return World::Current()->frameCount();
+}
 
 }  // namespace hw

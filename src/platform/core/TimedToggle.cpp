@@ -11,7 +11,9 @@ HW_REGISTER_COMPONENT(TimedToggle) {
     t.Field("onToggle", &TimedToggle::onToggle);
 }
 
-void TimedToggle::Start() { StartRoutine(Toggle()); }
+void TimedToggle::Start() {
+    StartRoutine(Toggle());
+}
 
 Routine TimedToggle::Toggle() {
     while (true) {

@@ -16,7 +16,9 @@ Vector3 Divide(Vector3 v, Vector3 s) {
 }
 }  // namespace
 
-void Transform::Touch() { version_ = ++globalTransformVersion; }
+void Transform::Touch() {
+    version_ = ++globalTransformVersion;
+}
 
 uint64_t Transform::version() const {
     uint64_t v = version_;

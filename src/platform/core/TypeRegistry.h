@@ -91,11 +91,12 @@ bool TypeRegistry::Register(const char* name, void (*describe)(TypeBuilder<T>&))
 }
 
 // Registers component type T under its own name, in T's source file:
-//   HW_REGISTER_COMPONENT(objDoor) { t.Field("speed", &objDoor::speed); t.Operation("Action", &objDoor::Action); }
-#define HW_REGISTER_COMPONENT(T)                                                     \
-    static void hwDescribe_##T(::hw::TypeBuilder<T>&);                               \
-    [[maybe_unused]] static const bool hwRegistered_##T =                            \
-        ::hw::TypeRegistry::Register<T>(#T, &hwDescribe_##T);                        \
+//   HW_REGISTER_COMPONENT(objDoor) { t.Field("speed", &objDoor::speed); t.Operation("Action",
+//   &objDoor::Action); }
+#define HW_REGISTER_COMPONENT(T)                              \
+    static void hwDescribe_##T(::hw::TypeBuilder<T>&);        \
+    [[maybe_unused]] static const bool hwRegistered_##T =     \
+        ::hw::TypeRegistry::Register<T>(#T, &hwDescribe_##T); \
     static void hwDescribe_##T([[maybe_unused]] ::hw::TypeBuilder<T>& t)
 
 }  // namespace hw

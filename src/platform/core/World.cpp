@@ -59,10 +59,16 @@ void VisitTree(GameObject& go, bool includeInactive,
 }
 }  // namespace
 
-World* World::Current() { return currentWorld; }
+World* World::Current() {
+    return currentWorld;
+}
 
-World::Scope::Scope(World& world) : previous_(currentWorld) { currentWorld = &world; }
-World::Scope::~Scope() { currentWorld = previous_; }
+World::Scope::Scope(World& world) : previous_(currentWorld) {
+    currentWorld = &world;
+}
+World::Scope::~Scope() {
+    currentWorld = previous_;
+}
 
 bool World::RegisterEagerModule(std::type_index type, ModuleFactory factory) {
     EagerModules().emplace_back(type, std::move(factory));
@@ -209,7 +215,8 @@ GameObject& World::CreateObjectIn(Scene& sceneRef, std::string name, Transform* 
     GameObject& go = *owned;
     go.worldIndex_ = objects_.size();
     objects_.push_back(std::move(owned));
-    go.transform_ = &static_cast<Transform&>(go.Attach(std::unique_ptr<Transform>(new Transform), 0));
+    go.transform_ =
+        &static_cast<Transform&>(go.Attach(std::unique_ptr<Transform>(new Transform), 0));
     if (parent) {
         go.transform_->parent_ = parent;
         parent->children_.push_back(go.transform_);
@@ -336,8 +343,10 @@ void World::DiscardTree(GameObject& root) {
         g->MarkDead();
     }
     std::erase_if(pending_, [](Behaviour* b) { return !b->alive(); });
-    if (!root.transform().parent()) RemoveRoot(root);
-    else root.transform().DetachFromParent();
+    if (!root.transform().parent())
+        RemoveRoot(root);
+    else
+        root.transform().DetachFromParent();
     for (GameObject* g : tree) {
         size_t idx = g->worldIndex_;
         std::swap(objects_[idx], objects_.back());
@@ -379,7 +388,8 @@ void World::ProcessDestroys() {
                 for (auto& c : g->components_)
                     if (auto* b = dynamic_cast<Behaviour*>(c.get())) SendDisable(*b);
                 for (auto& c : g->components_)
-                    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_) b->OnDestroy();
+                    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_)
+                        b->OnDestroy();
             }
             for (GameObject* g : tree) {
                 for (auto& c : g->components_) c->MarkDead();
@@ -457,7 +467,8 @@ GameObject* World::Instantiate(const Prefab& prefab, Vector3 position, Quaternio
 void World::ForEachObject(const std::function<void(GameObject&)>& visit,
                           bool includeInactive) const {
     auto walk = [&](const Scene& s) {
-        for (size_t i = 0; i < s.roots_.size(); ++i) VisitTree(*s.roots_[i], includeInactive, visit);
+        for (size_t i = 0; i < s.roots_.size(); ++i)
+            VisitTree(*s.roots_[i], includeInactive, visit);
     };
     for (const auto& s : scenes_) walk(*s);
     walk(*persistent_);
@@ -546,7 +557,9 @@ void World::UnloadScenes() {
     ProcessDestroys();
 }
 
-void World::LoadScene(const std::string& nameOrPath) { requestedLoad_ = nameOrPath; }
+void World::LoadScene(const std::string& nameOrPath) {
+    requestedLoad_ = nameOrPath;
+}
 
 std::shared_ptr<AsyncLoad> World::LoadSceneAsync(const std::string& nameOrPath) {
     asyncLoad_ = std::make_shared<AsyncLoad>();

@@ -233,8 +233,8 @@ M* World::FindModule() const {
 }
 
 // Registers module M to be created in every World; put it in M's source file.
-#define HW_EAGER_MODULE(M)                                                         \
-    static const bool hwEagerModule_##M = ::hw::World::RegisterEagerModule(        \
+#define HW_EAGER_MODULE(M)                                                  \
+    static const bool hwEagerModule_##M = ::hw::World::RegisterEagerModule( \
         typeid(M), [](::hw::World& w) { return std::make_unique<M>(w); })
 
 }  // namespace hw

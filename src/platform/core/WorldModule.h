@@ -15,10 +15,10 @@ public:
     WorldModule& operator=(const WorldModule&) = delete;
 
     virtual int order() const { return 0; }
-    virtual void BeginFrame() {}        // input snapshot
-    virtual void PhysicsStep() {}       // each fixed step, after FixedUpdate
-    virtual void AnimationStep() {}     // after the frame's routines
-    virtual void RenderStep() {}        // after LateUpdate
+    virtual void BeginFrame() {}     // input snapshot
+    virtual void PhysicsStep() {}    // each fixed step, after FixedUpdate
+    virtual void AnimationStep() {}  // after the frame's routines
+    virtual void RenderStep() {}     // after LateUpdate
     virtual void SceneLoaded(Scene&) {}
     virtual void SceneUnloading(Scene&) {}
 

@@ -60,6 +60,8 @@ struct Vector3 {
     bool operator==(Vector3 o) const { return (*this - o).sqrMagnitude() < 1e-10f; }
 };
 
-inline constexpr Vector3 operator*(float s, Vector3 v) { return v * s; }
+inline constexpr Vector3 operator*(float s, Vector3 v) {
+    return v * s;
+}
 
 }  // namespace hw
