@@ -2,6 +2,8 @@
 // that the wrapper's overhead shows as a ratio.
 #include <benchmark/benchmark.h>
 
+#include "RatioReporter.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -106,39 +108,10 @@ void BM_PathDetour(benchmark::State& state) {
 }
 BENCHMARK(BM_PathDetour)->Unit(benchmark::kMicrosecond);
 
-// Prints the path overhead of our layer over Detour after the table (median of the
-// repetitions when --benchmark_repetitions is given).
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                times_[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const double ours = Median("BM_PathNavMesh"), raw = Median("BM_PathDetour");
-        if (ours > 0 && raw > 0) std::printf("path overhead NavMesh / Detour: %.3f\n", ours / raw);
-    }
-
-private:
-    double Median(const std::string& name) {
-        std::vector<double>& t = times_[name];
-        if (t.empty()) return 0;
-        std::sort(t.begin(), t.end());
-        return t[t.size() / 2];
-    }
-    std::map<std::string, std::vector<double>> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return hw::bench::RunWithRatio(argc, argv,
+                                   hw::bench::RatioReporter("BM_PathNavMesh", "BM_PathDetour",
+                                                            "path overhead NavMesh / Detour"));
 }

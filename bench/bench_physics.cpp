@@ -3,7 +3,9 @@
 // directly, on the very same Bullet world, so that the layer's overhead shows as a ratio.
 // (The level's ten navigation agents belong to the navigation benchmark.)
 #include <benchmark/benchmark.h>
+
 #include <btBulletDynamicsCommon.h>
+#include "RatioReporter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -200,39 +202,10 @@ void BM_PhysicsStep(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
 
-// Prints the ray overhead of our layer over Bullet after the table (median of the
-// repetitions when --benchmark_repetitions is given).
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                times_[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        auto median = [this](const std::string& name) {
-            std::vector<double>& t = times_[name];
-            if (t.empty()) return 0.0;
-            std::sort(t.begin(), t.end());
-            return t[t.size() / 2];
-        };
-        const double ours = median("BM_RayQuery"), raw = median("BM_RayBullet");
-        if (ours > 0 && raw > 0) std::printf("ray overhead Physics / Bullet: %.3f\n", ours / raw);
-    }
-
-private:
-    std::map<std::string, std::vector<double>> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return hw::bench::RunWithRatio(
+        argc, argv,
+        hw::bench::RatioReporter("BM_RayQuery", "BM_RayBullet", "ray overhead Physics / Bullet"));
 }
