@@ -90,7 +90,7 @@ inline Settings& MakeSettings(hw::World& world,
     return s;
 }
 
-struct LevelSpec {
+struct LevelPlan {
     std::string scene = "Level_3";
     int stage = 11;
     bool loadable = true;
@@ -100,8 +100,8 @@ struct LevelSpec {
 };
 
 // Writes a level scene (manager, player rig with a gun, touch menu) and returns its path.
-inline std::string WriteLevel(const TempFolder& folder, const LevelSpec& spec) {
-    std::string touchMenu = spec.withTouchMenu ? R"(,
+inline std::string WriteLevel(const TempFolder& folder, const LevelPlan& plan) {
+    std::string touchMenu = plan.withTouchMenu ? R"(,
           { "name": "TouchMenu", "components": [
             { "type": "AudioSource", "playOnAwake": false },
             { "type": "TouchMenu", "_AudioSource": "Player/Interface/TouchMenu",
@@ -112,12 +112,12 @@ inline std::string WriteLevel(const TempFolder& folder, const LevelSpec& spec) {
             "children": [ { "name": "Canvas", "active": false, "children": [
                 { "name": "Death", "active": false } ] } ] })"
                                                : "";
-    std::string text = R"({ "scene": ")" + spec.scene + R"(", "objects": [ )" + spec.extraObjects +
+    std::string text = R"({ "scene": ")" + plan.scene + R"(", "objects": [ )" + plan.extraObjects +
                        R"(
       { "name": "Management", "tag": "Management", "components": [
           { "type": "Management", "Stage": )" +
-                       std::to_string(spec.stage) + R"(, "loadableStage": )" +
-                       (spec.loadable ? "true" : "false") + R"( },
+                       std::to_string(plan.stage) + R"(, "loadableStage": )" +
+                       (plan.loadable ? "true" : "false") + R"( },
           { "type": "Stages" } ] },
       { "name": "Player", "tag": "Playr", "position": [1, 2, 3],
         "components": [ { "type": "Player" } ],
@@ -128,11 +128,11 @@ inline std::string WriteLevel(const TempFolder& folder, const LevelSpec& spec) {
                   { "name": "RightArm", "children": [ { "name": "RightHand", "children": [
                       { "name": "Gun", "components": [
                           { "type": "Gun", "_Ammo": )" +
-                       std::to_string(spec.ammo) + R"( } ] } ] } ] } ] } ] },
+                       std::to_string(plan.ammo) + R"( } ] } ] } ] } ] } ] },
           { "name": "Interface", "children": [
               { "name": "TouchControls" })" +
                        touchMenu + R"( ] } ] } ] })";
-    auto path = folder.path() / (spec.scene + ".json");
+    auto path = folder.path() / (plan.scene + ".json");
     std::ofstream(path) << text;
     return path.string();
 }

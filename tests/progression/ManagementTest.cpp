@@ -24,15 +24,15 @@ struct Level {
     Settings* settings = nullptr;
 
     // `configure` is null for a level started on its own (developer mode).
-    void Open(const test::LevelSpec& spec,
+    void Open(const test::LevelPlan& plan,
               const std::function<void(Settings&)>* configure = nullptr) {
         test::UseFastStorage(world);
         if (configure) settings = &test::MakeSettings(world, *configure);
-        ASSERT_EQ(world.LoadSceneNow(test::WriteLevel(data, spec)), "");
+        ASSERT_EQ(world.LoadSceneNow(test::WriteLevel(data, plan)), "");
         world.Step();
     }
-    void Open(const test::LevelSpec& spec, std::function<void(Settings&)> configure) {
-        Open(spec, &configure);
+    void Open(const test::LevelPlan& plan, std::function<void(Settings&)> configure) {
+        Open(plan, &configure);
     }
     Management& management() {
         return *world.FindWithTag("Management")->GetComponent<Management>();

@@ -44,8 +44,8 @@ struct Level {
                       bool withAdService = false) {
         settings = &test::MakeSettings(world, configure, withAdService);
     }
-    void Open(const test::LevelSpec& spec = {}) {
-        ASSERT_EQ(world.LoadSceneNow(test::WriteLevel(data, spec)), "");
+    void Open(const test::LevelPlan& plan = {}) {
+        ASSERT_EQ(world.LoadSceneNow(test::WriteLevel(data, plan)), "");
         world.Step();
     }
     Management& management() {
