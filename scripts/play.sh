@@ -8,7 +8,7 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DHW_BUILD_TESTS
 cmake --build build/release -j "$(nproc)" --target hollow-ward
 args=("$@")
 if [ ${#args[@]} -eq 0 ] && [ ! -f assets/scenes/MainMenu.json ]; then
-  args=(--scene Sandbox)  # until the menu scene exists, show the engine's sandbox
+  args=(--scene TestLevel)  # until the menu scene exists, open the test level
 fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "play: no display found, running the headless demo (log lines below)"
