@@ -1,6 +1,8 @@
 #include "platform/render/PngFile.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 // Static so that no other user of the library in the program can clash with ours.
@@ -15,10 +17,25 @@ std::string PngFile::Write(const std::string& path, int width, int height,
     if (width <= 0 || height <= 0 ||
         rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
         return path + ": no picture to write";
+    // Encoded in memory and written by us, because the library's own file writer does not
+    // check its writes: a full disk would leave an empty file reported as written.
+    int size = 0;
+    unsigned char* png = stbi_write_png_to_mem(rgba.data(), width * 4, width, height, 4, &size);
+    if (!png) return path + ": the picture could not be encoded";
     errno = 0;
-    if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4))
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    bool ok = f && std::fwrite(png, 1, static_cast<size_t>(size), f) == static_cast<size_t>(size);
+    int err = errno;
+    if (f && std::fclose(f) != 0) {
+        ok = false;
+        err = errno;
+    }
+    STBIW_FREE(png);
+    if (!ok) {
+        if (f) std::remove(path.c_str());  // no half-written picture left behind
         return path + ": cannot be written" +
-               (errno ? std::string(" (") + std::strerror(errno) + ")" : "");
+               (err ? std::string(" (") + std::strerror(err) + ")" : "");
+    }
     return {};
 }
 
