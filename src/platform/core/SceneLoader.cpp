@@ -151,16 +151,8 @@ void SceneLoader::ApplyObjectKeys(const Json& j, GameObject& go, const std::stri
         if (!j["active"].is_boolean()) {
             Error(file, &go, "active: expected true or false");
         } else {
-            go.activeSelf_ = j["active"].get<bool>();
-            Transform* p = go.transform().parent();
-            bool parentActive = p ? p->gameObject().activeInHierarchy() : true;
-            // Flags only: nothing has woken yet, so no notification is owed.
-            std::function<void(GameObject&, bool)> set = [&](GameObject& g, bool pa) {
-                g.activeInHierarchy_ = pa && g.activeSelf_;
-                for (Transform* c : g.transform().children())
-                    set(c->gameObject(), g.activeInHierarchy_);
-            };
-            set(go, parentActive);
+            // The object is still under construction, so this sets the flags only.
+            go.SetActive(j["active"].get<bool>());
         }
     }
 }

@@ -277,7 +277,7 @@ void World::SetActiveRecursive(GameObject& object, bool parentActive) {
             }
         }
     }
-    if (anyDeactivated || !changed.empty()) routines_.StopInactive();
+    if (anyDeactivated) routines_.StopInactive();
 }
 
 void World::Awaken(Behaviour& b) {
