@@ -335,6 +335,15 @@ void World::ActivateTree(GameObject& root) {
     });
 }
 
+void World::EraseObjects(const std::vector<GameObject*>& doomed) {
+    for (GameObject* g : doomed) {
+        size_t idx = g->worldIndex_;
+        std::swap(objects_[idx], objects_.back());
+        objects_[idx]->worldIndex_ = idx;
+        objects_.pop_back();
+    }
+}
+
 void World::DiscardTree(GameObject& root) {
     std::vector<GameObject*> tree;
     VisitTree(root, true, [&](GameObject& g) { tree.push_back(&g); });
@@ -347,12 +356,7 @@ void World::DiscardTree(GameObject& root) {
         RemoveRoot(root);
     else
         root.transform().DetachFromParent();
-    for (GameObject* g : tree) {
-        size_t idx = g->worldIndex_;
-        std::swap(objects_[idx], objects_.back());
-        objects_[idx]->worldIndex_ = idx;
-        objects_.pop_back();
-    }
+    EraseObjects(tree);
 }
 
 void World::Destroy(GameObject& object) {
@@ -424,12 +428,7 @@ void World::ProcessDestroys() {
             g->transform().DetachFromParent();
         }
     }
-    for (GameObject* g : doomedObjects) {
-        size_t idx = g->worldIndex_;
-        std::swap(objects_[idx], objects_.back());
-        objects_[idx]->worldIndex_ = idx;
-        objects_.pop_back();
-    }
+    EraseObjects(doomedObjects);
 }
 
 void World::DontDestroyOnLoad(GameObject& object) {

@@ -152,8 +152,8 @@ private:
     void ProcessDestroys();
     void ProcessSceneLoad();
     void UnloadScenes();
-    void DestroyNow(GameObject& object);
-    void DestroyComponentNow(Component& component);
+    // Frees objects whose notifications are done (swap-and-pop from the owning list).
+    void EraseObjects(const std::vector<GameObject*>& doomed);
     void SetActiveRecursive(GameObject& object, bool parentActive);
     void Awaken(Behaviour& b);
     void SendEnable(Behaviour& b);
