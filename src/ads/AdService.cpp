@@ -80,14 +80,11 @@ void AdService::InterstitialClosed(std::string advertiser) {
     sdk.DebugText(text);
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::AdService;
 HW_REGISTER_COMPONENT(AdService) {
     t.Field("testMode", &AdService::testMode);
     t.Field("AdCapSeconds", &AdService::AdCapSeconds);
     t.Field("AllowAds", &AdService::AllowAds);
     t.Operation("showInterstitial", &AdService::showInterstitial);
 }
-}  // namespace hw
+
+}  // namespace ward

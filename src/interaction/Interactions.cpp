@@ -2,9 +2,10 @@
 
 #include "platform/core/TypeRegistry.h"
 
-namespace hw {
-using ward::Interactions;
+namespace ward {
+
 HW_REGISTER_COMPONENT(Interactions) {
     t.Field("InputMode", &Interactions::InputMode);
 }
-}  // namespace hw
+
+}  // namespace ward

@@ -2,7 +2,8 @@
 
 #include "platform/core/TypeRegistry.h"
 
-namespace hw {
-using ward::EditorMouseLook;
+namespace ward {
+
 HW_REGISTER_COMPONENT(EditorMouseLook) {}
-}  // namespace hw
+
+}  // namespace ward

@@ -38,10 +38,6 @@ void Footsteps::PlayFootstep() {
     if (_Footsteps) _Footsteps->PlayOneShot(*clips[index - 1], volume);
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::Footsteps;
 HW_REGISTER_COMPONENT(Footsteps) {
     t.Field("minVolume", &Footsteps::minVolume);
     t.Field("maxVolume", &Footsteps::maxVolume);
@@ -52,4 +48,5 @@ HW_REGISTER_COMPONENT(Footsteps) {
     t.Field("_Footsteps", &Footsteps::_Footsteps);
     t.Operation("AdvanceStepCycle", &Footsteps::AdvanceStepCycle);
 }
-}  // namespace hw
+
+}  // namespace ward

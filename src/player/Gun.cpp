@@ -37,12 +37,9 @@ void Gun::UpdateAmmo() {
     }
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::Gun;
 HW_REGISTER_COMPONENT(Gun) {
     t.Field("_Ammo", &Gun::_Ammo);
     t.Operation("SetAmmo", &Gun::SetAmmo);
 }
-}  // namespace hw
+
+}  // namespace ward

@@ -2,7 +2,8 @@
 
 #include "platform/core/TypeRegistry.h"
 
-namespace hw {
-using ward::OculusMovement;
+namespace ward {
+
 HW_REGISTER_COMPONENT(OculusMovement) {}
-}  // namespace hw
+
+}  // namespace ward

@@ -373,10 +373,6 @@ void Player::InitControlsOculusVR() {
     ShowInterface(kVRMenu);
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::Player;
 HW_REGISTER_COMPONENT(Player) {
     t.Field("HP", &Player::HP);
     t.Field("DeathSound", &Player::DeathSound);
@@ -411,4 +407,5 @@ HW_REGISTER_COMPONENT(Player) {
     t.Operation("InitControlsVRGamepad", &Player::InitControlsVRGamepad);
     t.Operation("InitControlsOculusVR", &Player::InitControlsOculusVR);
 }
-}  // namespace hw
+
+}  // namespace ward

@@ -21,12 +21,9 @@ void PushRigidbodys::OnCapsuleHit(const hw::CapsuleHit& hit) {
     body->AddForceAtPosition(force, hit.point, hw::ForceMode::Force);
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::PushRigidbodys;
 HW_REGISTER_COMPONENT(PushRigidbodys) {
     t.Field("pushPower", &PushRigidbodys::pushPower);
     t.Field("weight", &PushRigidbodys::weight);
 }
-}  // namespace hw
+
+}  // namespace ward

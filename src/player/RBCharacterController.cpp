@@ -96,15 +96,10 @@ void RBCharacterController::FadeToSpeed(bool walkSpeed, float aTime) {
 }
 
 hw::Routine RBCharacterController::FadeSpeed(float aValue, float aTime) {
-    const float old = _actMaxSpeed;
-    co_await hw::FadeLoop(
-        aTime, [this, old, aValue](float t) { _actMaxSpeed = old + (aValue - old) * t; });
+    return hw::FadeValue(_actMaxSpeed, aValue, aTime,
+                         [this](float speed) { _actMaxSpeed = speed; });
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::RBCharacterController;
 HW_REGISTER_COMPONENT(RBCharacterController) {
     t.Field("active", &RBCharacterController::active);
     t.Field("_acceleration", &RBCharacterController::_acceleration);
@@ -123,4 +118,5 @@ HW_REGISTER_COMPONENT(RBCharacterController) {
     t.Operation("Enable", &RBCharacterController::Enable);
     t.Operation("Disable", &RBCharacterController::Disable);
 }
-}  // namespace hw
+
+}  // namespace ward

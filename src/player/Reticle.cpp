@@ -47,12 +47,9 @@ void Reticle::HideReticle() {
     if (_ReticleSprite) _ReticleSprite->HideReticle();
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::Reticle;
 HW_REGISTER_COMPONENT(Reticle) {
     t.Operation("ShowReticle", &Reticle::ShowReticle);
     t.Operation("HideReticle", &Reticle::HideReticle);
 }
-}  // namespace hw
+
+}  // namespace ward

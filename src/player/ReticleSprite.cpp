@@ -94,10 +94,6 @@ hw::Routine ReticleSprite::SetIdleSprite() {
     co_await hw::NextFrame();
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::ReticleSprite;
 HW_REGISTER_COMPONENT(ReticleSprite) {
     t.Field("speed", &ReticleSprite::speed);
     t.Field("_ActiveReticleScale", &ReticleSprite::_ActiveReticleScale);
@@ -118,4 +114,5 @@ HW_REGISTER_COMPONENT(ReticleSprite) {
     t.Operation("ModReticleVRPause", &ReticleSprite::ModReticleVRPause);
     t.Operation("ModReticleVRNormal", &ReticleSprite::ModReticleVRNormal);
 }
-}  // namespace hw
+
+}  // namespace ward

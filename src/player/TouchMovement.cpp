@@ -2,7 +2,8 @@
 
 #include "platform/core/TypeRegistry.h"
 
-namespace hw {
-using ward::TouchMovement;
+namespace ward {
+
 HW_REGISTER_COMPONENT(TouchMovement) {}
-}  // namespace hw
+
+}  // namespace ward

@@ -2,9 +2,10 @@
 
 #include "platform/core/TypeRegistry.h"
 
-namespace hw {
-using ward::VRMovement;
+namespace ward {
+
 HW_REGISTER_COMPONENT(VRMovement) {
     t.Field("UseTouchButton", &VRMovement::UseTouchButton);
 }
-}  // namespace hw
+
+}  // namespace ward

@@ -5,9 +5,9 @@
 #include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
+#include "platform/storage/SaveStore.h"
 #include "player/Gun.h"
 #include "progression/SaveKeys.h"
-#include "platform/storage/SaveStore.h"
 #include "progression/SaveTypeGame.h"
 #include "progression/SaveTypePlayer.h"
 #include "progression/Settings.h"
@@ -141,10 +141,6 @@ void Management::OnApplicationPause(bool paused) {
     if (paused && loadableStage) hw::Log::Info("Paused");
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::Management;
 HW_REGISTER_COMPONENT(Management) {
     t.Field("Stage", &Management::Stage);
     t.Field("loadableStage", &Management::loadableStage);
@@ -153,4 +149,5 @@ HW_REGISTER_COMPONENT(Management) {
     t.Operation("GoToNextStage", &Management::GoToNextStage);
     t.Operation("GoToStage", &Management::GoToStage);
 }
-}  // namespace hw
+
+}  // namespace ward

@@ -8,10 +8,10 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/storage/SavePassword.h"
+#include "platform/storage/SaveStore.h"
 #include "platform/xr/XRManager.h"
 #include "progression/PlayerLink.h"
 #include "progression/SaveKeys.h"
-#include "platform/storage/SaveStore.h"
 #include "progression/SaveTypeSettings.h"
 
 namespace ward {
@@ -139,25 +139,12 @@ void Settings::StopXR() {
     if (hw::Camera* camera = hw::Camera::main()) camera->ResetAspect();
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::Settings;
 HW_REGISTER_COMPONENT(Settings) {
     t.Field("OculusVR", &Settings::OculusVR);
     t.Field("useVR", &Settings::useVR);
     t.Field("useController", &Settings::useController);
     t.Field("useVRTouch", &Settings::useVRTouch);
-    t.Field("xAxis", &Settings::xAxis);
-    t.Field("yAxis", &Settings::yAxis);
-    t.Field("xAxisInv", &Settings::xAxisInv);
-    t.Field("yAxisInv", &Settings::yAxisInv);
-    t.Field("btnFire1", &Settings::btnFire1);
-    t.Field("btnFire2", &Settings::btnFire2);
-    t.Field("btnUp", &Settings::btnUp);
-    t.Field("btnDown", &Settings::btnDown);
-    t.Field("btnLeft", &Settings::btnLeft);
-    t.Field("btnRight", &Settings::btnRight);
+    ControllerMapping::Describe(t);
     t.Field("loadNextStage", &Settings::loadNextStage);
     t.Field("difficulty", &Settings::difficulty);
     t.Field("graphics", &Settings::graphics);
@@ -168,4 +155,5 @@ HW_REGISTER_COMPONENT(Settings) {
     t.Operation("StartXR", &Settings::StartXR);
     t.Operation("StopXR", &Settings::StopXR);
 }
-}  // namespace hw
+
+}  // namespace ward

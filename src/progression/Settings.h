@@ -5,7 +5,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/input/KeyCode.h"
+#include "player/ControllerMapping.h"
 
 namespace ward {
 
@@ -13,22 +13,12 @@ namespace ward {
 // slot chosen in the menus, the gamepad mapping, the two persisted preferences, the
 // ammunition carried into the next level. It survives every scene load; a second copy
 // destroys itself.
-class Settings : public hw::Behaviour {
+class Settings : public hw::Behaviour, public ControllerMapping {
 public:
     bool OculusVR = false;
     bool useVR = false;
     bool useController = false;
     bool useVRTouch = false;
-    std::string xAxis;
-    std::string yAxis;
-    bool xAxisInv = false;
-    bool yAxisInv = false;
-    hw::KeyCode btnFire1 = hw::KeyCode::None;
-    hw::KeyCode btnFire2 = hw::KeyCode::None;
-    hw::KeyCode btnUp = hw::KeyCode::None;
-    hw::KeyCode btnDown = hw::KeyCode::None;
-    hw::KeyCode btnLeft = hw::KeyCode::None;
-    hw::KeyCode btnRight = hw::KeyCode::None;
     bool loadNextStage = false;
     int difficulty = 2;  // 1 easy, 2 medium, 3 hard
     int graphics = 2;    // 1 low, 2 mid, 3 high

@@ -108,16 +108,15 @@ hw::Routine Stages::StopAudio(std::string name, float _Time) {
 
 hw::Routine Stages::FadeAudio(hw::Ref<hw::AudioSource> volSource, float myValue, float myTime) {
     const float start = volSource ? volSource->volume() : 0.0f;
-    return hw::FadeLoop(myTime, [=](float t) {
-        if (volSource) volSource->SetVolume(start + (myValue - start) * t);
+    return hw::FadeValue(start, myValue, myTime, [volSource](float volume) {
+        if (volSource) volSource->SetVolume(volume);
     });
 }
 
 hw::Routine Stages::FadeAudioListener(bool enable, float myTime) {
     const float start = hw::AudioListener::volume();
     const float target = enable ? 1.0f : 0.0f;
-    return hw::FadeLoop(
-        myTime, [=](float t) { hw::AudioListener::SetVolume(start + (target - start) * t); });
+    return hw::FadeValue(start, target, myTime, &hw::AudioListener::SetVolume);
 }
 
 hw::Routine Stages::SetPosition(hw::Vector3 newPosition) {
@@ -153,13 +152,10 @@ hw::Routine Stages::Death() {
     co_await hw::NextFrame();
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::Stages;
 HW_REGISTER_COMPONENT(Stages) {
     t.Operation("NextStage", &Stages::NextStage);
     t.Operation("SetPosition", &Stages::SetPosition);
     t.Operation("Death", &Stages::Death);
 }
-}  // namespace hw
+
+}  // namespace ward

@@ -1,8 +1,8 @@
 #include "ui/Eyes.h"
 
+#include "platform/core/FadeLoop.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/render/Image.h"
-#include "ui/ColorFade.h"
 #include "ui/WaitThen.h"
 
 namespace ward {
@@ -32,10 +32,9 @@ void Eyes::SetAlpha(float aValue) {
 hw::Routine Eyes::FadeToAlpha(float aValue, float aTime) {
     hw::Ref<hw::Image> image = myImage;
     const hw::Color start = image ? image->color : hw::Color{};
-    return ColorFade(start, {start.r, start.g, start.b, aValue}, aTime,
-                     [image](const hw::Color& c) {
-                         if (image) image->color = c;
-                     });
+    return hw::FadeValue(start.a, aValue, aTime, [image, start](float alpha) {
+        if (image) image->color = {start.r, start.g, start.b, alpha};
+    });
 }
 
 hw::Routine Eyes::SetEndValue(float value, float delay) {
@@ -43,14 +42,11 @@ hw::Routine Eyes::SetEndValue(float value, float delay) {
     return WaitThen(delay, [this, value] { SetAlpha(value); });
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::Eyes;
 HW_REGISTER_COMPONENT(Eyes) {
     t.Field("time", &Eyes::time);
     t.Operation("CloseEyes", &Eyes::CloseEyes);
     t.Operation("OpenEyes", &Eyes::OpenEyes);
     t.Operation("SetAlpha", &Eyes::SetAlpha);
 }
-}  // namespace hw
+
+}  // namespace ward

@@ -1,10 +1,10 @@
 #include "ui/FadeTextAndPanel.h"
 
+#include "platform/core/FadeLoop.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/render/Image.h"
 #include "platform/render/TextLabel.h"
-#include "ui/ColorFade.h"
 #include "ui/WaitThen.h"
 
 namespace ward {
@@ -38,12 +38,11 @@ hw::Routine FadeTextAndPanel::FadeToAlpha(float aValue, float aTime) {
     hw::Ref<hw::TextLabel> text = myTxt;
     hw::Ref<hw::Image> panel = myImg;
     const hw::Color start = text ? text->color : hw::Color{};
-    return ColorFade(start, {start.r, start.g, start.b, aValue}, aTime,
-                     [text, panel](const hw::Color& c) {
-                         if (!text) return;
-                         text->color = c;
-                         if (panel) panel->color = c;
-                     });
+    return hw::FadeValue(start.a, aValue, aTime, [text, panel, start](float alpha) {
+        if (!text) return;
+        text->color = {start.r, start.g, start.b, alpha};
+        if (panel) panel->color = text->color;
+    });
 }
 
 hw::Routine FadeTextAndPanel::WaitAndSet(float alpha, float time) {
@@ -51,13 +50,10 @@ hw::Routine FadeTextAndPanel::WaitAndSet(float alpha, float time) {
     return WaitThen(time, [this, alpha] { SetAlpha(alpha); });
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::FadeTextAndPanel;
 HW_REGISTER_COMPONENT(FadeTextAndPanel) {
     t.Operation("ShowtTxt", &FadeTextAndPanel::ShowtTxt);
     t.Operation("HideTxt", &FadeTextAndPanel::HideTxt);
     t.Operation("SetAlpha", &FadeTextAndPanel::SetAlpha);
 }
-}  // namespace hw
+
+}  // namespace ward

@@ -1,8 +1,8 @@
 #include "ui/FadeTo.h"
 
+#include "platform/core/FadeLoop.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/render/SpriteRenderer.h"
-#include "ui/ColorFade.h"
 
 namespace ward {
 
@@ -29,17 +29,12 @@ hw::Routine FadeTo::setMinAlpha() {
 hw::Routine FadeTo::FadeToAlpha(float aValue, float aTime) {
     hw::Ref<hw::SpriteRenderer> sprite = spriteRen;
     const float start = sprite ? sprite->color.a : 0.0f;
-    const hw::Color& c = origCol;
-    return ColorFade({c.r, c.g, c.b, start}, {c.r, c.g, c.b, aValue}, aTime,
-                     [sprite](const hw::Color& step) {
-                         if (sprite) sprite->color = step;
-                     });
+    const hw::Color c = origCol;
+    return hw::FadeValue(start, aValue, aTime, [sprite, c](float alpha) {
+        if (sprite) sprite->color = {c.r, c.g, c.b, alpha};
+    });
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::FadeTo;
 HW_REGISTER_COMPONENT(FadeTo) {
     t.Field("maxAlpha", &FadeTo::maxAlpha);
     t.Field("minAlpha", &FadeTo::minAlpha);
@@ -48,4 +43,5 @@ HW_REGISTER_COMPONENT(FadeTo) {
     t.Operation("setMaxAlpha", &FadeTo::setMaxAlpha);
     t.Operation("setMinAlpha", &FadeTo::setMinAlpha);
 }
-}  // namespace hw
+
+}  // namespace ward

@@ -2,6 +2,7 @@
 
 #include "platform/core/FadeLoop.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/math/Mathf.h"
 #include "platform/render/Image.h"
 
 namespace ward {
@@ -29,15 +30,11 @@ hw::Routine ImageFade::FadeToAlpha(float aValue, float aTime) {
     // The colour is taken once; each step goes on from the alpha of the step before.
     hw::Color c = image ? image->color : hw::Color{};
     return hw::FadeLoop(aTime, [c, image, aValue](float t) mutable {
-        c.a = c.a + (aValue - c.a) * t;
+        c.a = hw::Mathf::LerpUnclamped(c.a, aValue, t);
         if (image) image->color = c;
     });
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::ImageFade;
 HW_REGISTER_COMPONENT(ImageFade) {
     t.Field("time", &ImageFade::time);
     t.Field("fadeInOnStart", &ImageFade::fadeInOnStart);
@@ -46,4 +43,5 @@ HW_REGISTER_COMPONENT(ImageFade) {
     t.Operation("FadeOut", &ImageFade::FadeOut);
     t.Operation("SetAlpha", &ImageFade::SetAlpha);
 }
-}  // namespace hw
+
+}  // namespace ward

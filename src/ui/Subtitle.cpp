@@ -1,8 +1,8 @@
 #include "ui/Subtitle.h"
 
+#include "platform/core/FadeLoop.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/render/TextLabel.h"
-#include "ui/ColorFade.h"
 
 namespace ward {
 
@@ -37,8 +37,8 @@ hw::Routine Subtitle::NextSubtitle(std::string newtext) {
 hw::Routine Subtitle::FadeTo(float aValue, float aTime) {
     hw::Ref<hw::TextLabel> label = tex;
     const float start = label ? label->color.a : 0.0f;
-    return ColorFade({1, 1, 1, start}, {1, 1, 1, aValue}, aTime, [label](const hw::Color& c) {
-        if (label) label->color = c;
+    return hw::FadeValue(start, aValue, aTime, [label](float alpha) {
+        if (label) label->color = {1, 1, 1, alpha};
     });
 }
 
@@ -58,12 +58,9 @@ void Subtitle::SetAlpha(float newA) {
     if (tex) tex->color = {1, 1, 1, newA};
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::Subtitle;
 HW_REGISTER_COMPONENT(Subtitle) {
     t.Operation("NewSubtitle", &Subtitle::NewSubtitle);
     t.Operation("NextSubtitle", &Subtitle::NextSubtitle);
 }
-}  // namespace hw
+
+}  // namespace ward

@@ -33,10 +33,6 @@ void TouchMenu::LoadDeathMenu() {
     if (_AdService) _AdService->showInterstitial();
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::TouchMenu;
 HW_REGISTER_COMPONENT(TouchMenu) {
     t.Field("_Canvas", &TouchMenu::_Canvas);
     t.Field("_PauseMenu", &TouchMenu::_PauseMenu);
@@ -48,4 +44,5 @@ HW_REGISTER_COMPONENT(TouchMenu) {
     t.Field("_ClickSound", &TouchMenu::_ClickSound);
     t.Operation("LoadDeathMenu", &TouchMenu::LoadDeathMenu);
 }
-}  // namespace hw
+
+}  // namespace ward

@@ -21,13 +21,10 @@ void Underline::HideText() {
     if (tex) tex->SetEnabled(false);
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::Underline;
 HW_REGISTER_COMPONENT(Underline) {
     t.Operation("UpdateText", &Underline::UpdateText);
     t.Operation("ShowText", &Underline::ShowText);
     t.Operation("HideText", &Underline::HideText);
 }
-}  // namespace hw
+
+}  // namespace ward

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Probe.h"
 #include "platform/core/FadeLoop.h"
+#include "support/Probe.h"
 
 namespace hw {
 namespace {
@@ -228,6 +228,15 @@ TEST_F(RoutineTest, FadeLoopNeverWritesTheEndValue) {
     world.Steps(10);
     EXPECT_EQ(written.size(), 11u);
     EXPECT_EQ(written.back(), 0.0f);
+}
+
+TEST_F(RoutineTest, FadeValueWritesEachStepBetweenItsEndsButNeverTheLast) {
+    std::vector<float> written;
+    runner.StartRoutine(FadeValue(3.0f, -3.0f, 0.1f, [&](float v) { written.push_back(v); }));
+    world.Steps(20);
+    const std::vector<float> expected = {3, 2, 1, 0, -1, -2};  // t = 0, 1/6 ... 5/6
+    ASSERT_EQ(written.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(written[i], expected[i], 1e-4f) << i;
 }
 
 TEST_F(RoutineTest, FadeLoopWithNoDurationEndsAfterOneWrite) {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "Probe.h"
 #include "platform/core/EventList.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/TimedToggle.h"
 #include "platform/core/TypeRegistry.h"
+#include "support/Probe.h"
 
 namespace hw {
 namespace {
@@ -287,3 +287,35 @@ TEST_F(SceneLoadTest, SandboxSceneLoadsAndRuns) {
 
 }  // namespace
 }  // namespace hw
+
+// Game components register inside their own namespace, with no wrapper around the macro.
+namespace elsewhere {
+
+class Lamp : public hw::Behaviour {
+public:
+    float brightness = 0;
+    int switched = 0;
+    void Switch() { ++switched; }
+};
+HW_REGISTER_COMPONENT(Lamp) {
+    t.Field("brightness", &Lamp::brightness);
+    t.Operation("Switch", &Lamp::Switch);
+}
+
+TEST(RegistrationTest, ComponentsRegisterFromTheirOwnNamespace) {
+    hw::World world{hw::test::TestOptions()};
+    ASSERT_EQ(world.LoadSceneNow(hw::test::WriteTempFile("lamp.json", R"({ "scene": "Lamp",
+        "objects": [ { "name": "L", "components": [ { "type": "Lamp", "brightness": 0.5,
+            "enabled": false } ] } ] })")),
+              "");
+    auto* lamp = world.Find("L")->GetComponent<Lamp>();
+    EXPECT_FLOAT_EQ(lamp->brightness, 0.5f);
+    EXPECT_FALSE(lamp->enabled());  // the fields every behaviour gets come along
+    const hw::TypeInfo* type = hw::TypeRegistry::Instance().Find("Lamp");
+    ASSERT_NE(type, nullptr);
+    std::string err;
+    ASSERT_TRUE(type->FindOperation("Switch")->invoke(*lamp, nullptr, {}, err)) << err;
+    EXPECT_EQ(lamp->switched, 1);
+}
+
+}  // namespace elsewhere

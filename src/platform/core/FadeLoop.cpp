@@ -14,4 +14,9 @@ Routine FadeLoop(float duration, std::function<void(float t)> write) {
     }
 }
 
+Routine FadeValue(float from, float to, float duration, std::function<void(float value)> write) {
+    return FadeLoop(
+        duration, [from, to, write = std::move(write)](float t) { write(from + (to - from) * t); });
+}
+
 }  // namespace hw

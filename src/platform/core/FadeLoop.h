@@ -10,4 +10,8 @@ namespace hw {
 // A duration of 0 or less writes t = 0 once and ends after one frame.
 Routine FadeLoop(float duration, std::function<void(float t)> write);
 
+// The shared fade on one value: writes from + (to - from) * t at each step, so like the
+// loop itself it never writes `to`.
+Routine FadeValue(float from, float to, float duration, std::function<void(float value)> write);
+
 }  // namespace hw

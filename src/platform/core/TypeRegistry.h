@@ -90,9 +90,11 @@ bool TypeRegistry::Register(const char* name, void (*describe)(TypeBuilder<T>&))
     return true;
 }
 
-// Registers component type T under its own name, in T's source file:
-//   HW_REGISTER_COMPONENT(objDoor) { t.Field("speed", &objDoor::speed); t.Operation("Action",
-//   &objDoor::Action); }
+// Registers component type T under its own name, in T's source file and inside T's own
+// namespace (everything the macro names is fully qualified):
+//   namespace ward {
+//   HW_REGISTER_COMPONENT(objDoor) { t.Field("speed", &objDoor::speed); }
+//   }
 #define HW_REGISTER_COMPONENT(T)                              \
     static void hwDescribe_##T(::hw::TypeBuilder<T>&);        \
     [[maybe_unused]] static const bool hwRegistered_##T =     \
