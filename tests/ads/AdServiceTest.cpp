@@ -4,10 +4,11 @@
 #include "platform/ads/AdsSdk.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
-#include "platform/xr/XRManager.h"
 #include "platform/storage/SaveStore.h"
+#include "platform/xr/XRManager.h"
 #include "progression/Settings.h"
-#include "storage/StorageTestSupport.h"
+#include "support/FastStorage.h"
+#include "support/TempFolder.h"
 
 namespace ward {
 namespace {

@@ -4,10 +4,10 @@
 #include <fstream>
 
 #include "app/Validator.h"
-#include "core/Probe.h"
 #include "platform/anim/AnimationPlayer.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/TypeRegistry.h"
+#include "support/Probe.h"
 
 namespace hw {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/Probe.h"
 #include "platform/anim/AnimationPlayer.h"
+#include "support/Probe.h"
 
 namespace hw {
 namespace {

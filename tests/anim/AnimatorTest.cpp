@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/Probe.h"
 #include "platform/anim/Animator.h"
+#include "support/Probe.h"
 
 namespace hw {
 namespace {

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +8,7 @@
 
 #include "platform/render/PngReader.h"
 #include "platform/render/Texture.h"
+#include "support/TempFolder.h"
 
 namespace hw {
 namespace {
@@ -48,13 +47,7 @@ protected:
         if (!OnPath("xvfb-run") || !OnPath("Xvfb"))
             GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs xvfb and xauth); "
                             "the windowed screenshot needs a virtual X display";
-        std::string pattern = testing::TempDir() + "hw-screenshot-XXXXXX";
-        ASSERT_TRUE(::mkdtemp(pattern.data()));
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        if (!dir_.empty()) fs::remove_all(dir_, ec);
+        dir_ = folder_.path();
     }
 
     // Runs the game under a virtual X display; returns its exit status.
@@ -73,6 +66,7 @@ protected:
         return t;
     }
 
+    test::TempFolder folder_;
     fs::path dir_;
 };
 

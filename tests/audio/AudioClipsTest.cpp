@@ -1,13 +1,13 @@
 #include "platform/audio/AudioClips.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
 
 #include "audio/WavBuilder.h"
 #include "platform/core/FieldCodec.h"
 #include "platform/core/World.h"
+#include "support/TempFolder.h"
 
 namespace hw {
 namespace {
@@ -18,10 +18,7 @@ namespace fs = std::filesystem;
 class AudioClipsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() /
-                ("hw-audioclips-" + std::to_string(getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
+        root_ = folder_.path();
         fs::create_directories(root_ / "audio");
         Write("tick.json", Recipe(1));
         Write("step.json", Recipe(3));
@@ -30,7 +27,6 @@ protected:
         Wav("step_2.wav", 11025);  // a recorded take in place of one variant
         Write("broken.json", R"({ "length": 1, "layers": [ { "source": { "type": "bell" } } ] })");
     }
-    void TearDown() override { fs::remove_all(root_); }
 
     static std::string Recipe(int variants) {
         return R"({ "length": 0.1, "peak": 0.5, "variants": )" + std::to_string(variants) +
@@ -47,6 +43,7 @@ protected:
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
     }
 
+    test::TempFolder folder_;
     fs::path root_;
 };
 

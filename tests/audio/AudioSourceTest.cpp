@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "core/Probe.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/TypeRegistry.h"
+#include "support/Probe.h"
 
 namespace hw {
 namespace {

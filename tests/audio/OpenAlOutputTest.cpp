@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "core/Probe.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/OpenAlOutput.h"
 #include "platform/core/World.h"
+#include "support/Probe.h"
 
 namespace hw {
 namespace {

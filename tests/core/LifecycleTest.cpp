@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Probe.h"
 #include "platform/core/TypeRegistry.h"
+#include "support/Probe.h"
 
 namespace hw {
 namespace {

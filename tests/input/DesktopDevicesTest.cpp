@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "core/Probe.h"
 #include "platform/core/World.h"
 #include "platform/headset/HeadsetInput.h"
 #include "platform/input/DesktopHeadsetMapping.h"
@@ -9,6 +8,7 @@
 #include "platform/input/SdlInput.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DesktopWindow.h"
+#include "support/Probe.h"
 
 namespace hw {
 namespace {

@@ -14,16 +14,9 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "support/CaseName.h"
 
 namespace hw::test {
-
-// Names parameterised cases after their `name` member.
-struct CaseName {
-    template <class P>
-    std::string operator()(const ::testing::TestParamInfo<P>& p) const {
-        return p.param.name;
-    }
-};
 
 inline WorldOptions PhysicsOptions() {
     WorldOptions o;

@@ -3,7 +3,6 @@
 #include <map>
 #include <set>
 
-#include "PlayerTestSupport.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/CapsuleHit.h"
@@ -13,6 +12,7 @@
 #include "player/Footsteps.h"
 #include "player/PushRigidbodys.h"
 #include "player/RBCharacterController.h"
+#include "support/PlayerRig.h"
 
 namespace ward {
 namespace {

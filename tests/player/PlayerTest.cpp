@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "PlayerTestSupport.h"
 #include "interaction/Interactions.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -20,6 +19,7 @@
 #include "player/ReticleSprite.h"
 #include "player/TouchMovement.h"
 #include "player/VRMovement.h"
+#include "support/PlayerRig.h"
 #include "ui/TouchMenu.h"
 
 namespace ward {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "PlayerTestSupport.h"
 #include "platform/core/Transform.h"
 #include "platform/render/SpriteRenderer.h"
 #include "player/Reticle.h"
 #include "player/ReticleSprite.h"
+#include "support/PlayerRig.h"
 
 namespace ward {
 namespace {

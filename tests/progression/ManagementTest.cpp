@@ -2,7 +2,6 @@
 
 #include <regex>
 
-#include "LevelFixture.h"
 #include "platform/render/Camera.h"
 #include "platform/storage/SaveStorage.h"
 #include "platform/xr/XRManager.h"
@@ -12,6 +11,7 @@
 #include "progression/SaveTypeGame.h"
 #include "progression/SaveTypePlayer.h"
 #include "progression/Stages.h"
+#include "support/LevelFixture.h"
 
 namespace ward {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "LevelFixture.h"
 #include "platform/core/TypeRegistry.h"
+#include "support/LevelFixture.h"
 
 namespace ward::test {
 namespace {

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "LevelFixture.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/core/LaunchHooks.h"
 #include "platform/input/InputSystem.h"
 #include "platform/storage/SaveStorage.h"
 #include "progression/SaveKeys.h"
 #include "progression/SaveTypeSettings.h"
+#include "support/LevelFixture.h"
 
 namespace ward {
 namespace {

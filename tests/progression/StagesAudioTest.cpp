@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "LevelFixture.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "progression/Stages.h"
+#include "support/LevelFixture.h"
 
 namespace ward {
 

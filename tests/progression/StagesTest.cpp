@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "LevelFixture.h"
 #include "platform/audio/AudioSource.h"
 #include "player/Gun.h"
 #include "progression/Management.h"
 #include "progression/Stages.h"
+#include "support/LevelFixture.h"
 #include "ui/TouchMenu.h"
 
 namespace ward {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/core/World.h"
-#include "storage/StorageTestSupport.h"  // TempFolder
+#include "support/TempFolder.h"
 
 namespace hw::test {
 

@@ -3,7 +3,8 @@
 #include <filesystem>
 
 #include "platform/core/World.h"
-#include "storage/StorageTestSupport.h"  // TempFolder, FastOptions
+#include "support/FastStorage.h"
+#include "support/TempFolder.h"
 
 namespace hw::test {
 

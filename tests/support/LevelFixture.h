@@ -15,7 +15,8 @@
 #include "platform/storage/SaveStore.h"
 #include "progression/Settings.h"
 #include "progression/Stages.h"
-#include "storage/StorageTestSupport.h"
+#include "support/FastStorage.h"
+#include "support/TempFolder.h"
 
 namespace ward {
 

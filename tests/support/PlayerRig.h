@@ -9,7 +9,8 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
-#include "progression/LevelFixture.h"  // TempFolder, OptionsFor, MakeSettings
+#include "support/CaseName.h"
+#include "support/LevelFixture.h"  // TempFolder, OptionsFor, MakeSettings
 
 namespace ward::test {
 
@@ -28,13 +29,7 @@ inline std::string RigLevel(const std::string& extraObjects = "") {
            extraObjects + "] }";
 }
 
-// Names parameterised tests after their cases' `name`.
-struct CaseName {
-    template <class Case>
-    std::string operator()(const ::testing::TestParamInfo<Case>& p) const {
-        return p.param.name;
-    }
-};
+using hw::test::CaseName;
 
 class SceneWorld {
 public:

@@ -1,5 +1,6 @@
 #pragma once
-// Small behaviours and helpers shared by the core tests.
+// A behaviour that records its notifications, and the World options and temp files the
+// engine tests share.
 #include <filesystem>
 #include <fstream>
 #include <string>
