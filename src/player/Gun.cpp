@@ -5,13 +5,18 @@
 
 namespace ward {
 
-void Gun::Start() {
-    // The count carried over from the last level replaces the scene's magazine.
+void Gun::Awake() {
+    // The count carried over from the last level replaces the scene's magazine. It is taken
+    // at creation, before any start: the level manager's start may restore a savegame's
+    // count over it or save it with the level's first stage, whichever object comes first.
     if (Settings* settings = Settings::Find(); settings && settings->_Ammunition > 0) {
         _Ammo = 0;
         _AmmoBackup = settings->_Ammunition;
         UpdateAmmo();
     }
+}
+
+void Gun::Start() {
     UpdateAmmo();
 }
 

@@ -11,6 +11,7 @@ public:
     int _Ammo = 0;        // rounds in the magazine
     int _AmmoBackup = 0;  // reserve rounds
 
+    void Awake() override;
     void Start() override;
 
     // Magazine + reserve.

@@ -33,6 +33,14 @@ void Management::Awake() {
     _Stages = GetComponent<Stages>();
     _Settings = Settings::Find();
     hw::Log::Info(hw::Application::persistentDataPath());
+    // Without its partners the manager would start no stage or save a record of nobody.
+    if (!_Player) ReportMissingPartner("no Player on an object tagged \"Playr\"");
+    if (!_Stages) ReportMissingPartner("no Stages beside it");
+}
+
+void Management::ReportMissingPartner(const std::string& what) {
+    hw::Log::Error("Management: " + what + "; the level manager is off");
+    SetEnabled(false);
 }
 
 void Management::Start() {
@@ -78,7 +86,7 @@ void Management::StartStage(int stage) {
 }
 
 void Management::Save() {
-    if (!loadableStage || _DevMode || !_Settings) return;
+    if (!loadableStage || _DevMode || !_Settings || !enabled()) return;
     const int slot = _Settings->_SavegameSlot;
 
     hw::SaveTypePlayer player;
@@ -97,21 +105,28 @@ void Management::Save() {
     header._Time = SaveKeys::FormatTime(SaveKeys::LocalNow());
 
     hw::SaveStorage& storage = hw::SaveStore::Current();
-    storage.Save(SaveKeys::Player(slot), player);
-    storage.Save(SaveKeys::Header(slot), header);
+    // The header last: a slot holds a savegame once its header is there.
+    if (!storage.Save(SaveKeys::Player(slot), player) ||
+        !storage.Save(SaveKeys::Header(slot), header)) {
+        hw::Log::Error("Management: savegame of slot " + std::to_string(slot) +
+                       " not saved: " + storage.lastError());
+        return;
+    }
     hw::Log::Info("Saved!");
 }
 
 void Management::Load() {
-    if (!loadableStage || _DevMode || !_Settings) return;
+    if (!loadableStage || _DevMode || !_Settings || !enabled()) return;
     const int slot = _Settings->_SavegameSlot;
     hw::SaveStorage& storage = hw::SaveStore::Current();
 
     std::optional<hw::SaveTypeGame> header = storage.Load<hw::SaveTypeGame>(SaveKeys::Header(slot));
-    // A slot without a readable header is no savegame of this scene either.
-    const std::string scene = header ? header->_Scene : std::string();
-    if (!header || scene != world().activeScene().name()) {
-        hw::Log::Info("Cant load Savegame, wrong scene. Savegame is Scene:" + scene);
+    if (!header) {
+        hw::Log::Info("Cant load Savegame, no Savegame in slot " + std::to_string(slot));
+        return;
+    }
+    if (header->_Scene != world().activeScene().name()) {
+        hw::Log::Info("Cant load Savegame, wrong scene. Savegame is Scene:" + header->_Scene);
         return;
     }
     std::optional<hw::SaveTypePlayer> player =

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "progression/PlayerLink.h"
@@ -30,6 +32,7 @@ public:
 private:
     void InitializeGame();
     void StartStage(int stage);
+    void ReportMissingPartner(const std::string& what);
 
     PlayerLink _Player;
     hw::Ref<Settings> _Settings;

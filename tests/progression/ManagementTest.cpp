@@ -194,6 +194,8 @@ struct LoadCase {
     int ammo;            // after the start
     bool loadNextStage;  // after the start
     const char* line;    // "" for none
+    int carried = 0;     // the settings' _Ammunition from the level before
+    bool rigFirst = false;
     friend void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -202,7 +204,7 @@ class LoadTest : public ::testing::TestWithParam<LoadCase> {};
 TEST_P(LoadTest, TheSlotIsRestoredOnlyIntoItsOwnScene) {
     const LoadCase& c = GetParam();
     Level level;
-    {
+    if (c.savedScene) {
         // The savegame as a previous run left it.
         hw::World::Scope scope(level.world);
         test::UseFastStorage(level.world);
@@ -215,15 +217,18 @@ TEST_P(LoadTest, TheSlotIsRestoredOnlyIntoItsOwnScene) {
         hw::SaveStore::Current().Save("Savegame_3/Player", player);
         hw::SaveStore::Current().Save("Savegame_3/SaveGame", header);
     }
-    level.Open({.loadable = c.loadable}, [](Settings& s) {
+    level.Open({.loadable = c.loadable, .rigFirst = c.rigFirst}, [&c](Settings& s) {
         s._SavegameSlot = 3;
         s.loadNextStage = true;
+        s._Ammunition = c.carried;
     });
     EXPECT_EQ(level.player().HP, c.hp);
     EXPECT_EQ(level.gun().GetAmmo(), c.ammo);
     EXPECT_EQ(level.settings->loadNextStage, c.loadNextStage);
     for (const char* line :
-         {"Loaded!", "Cant load Savegame, wrong scene. Savegame is Scene:Level_2"})
+         {"Loaded!", "Cant load Savegame, wrong scene. Savegame is Scene:Level_2",
+          "Cant load Savegame, wrong scene. Savegame is Scene:",
+          "Cant load Savegame, no Savegame in slot 3"})
         EXPECT_EQ(level.world.log().Contains(line), std::string(c.line) == line) << line;
     // The scene's first stage starts either way; position and stage stay the scene's.
     EXPECT_TRUE(level.world.log().Contains("Go To Stage 11"));
@@ -236,7 +241,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LoadCase{"RightScene", "Level_3", true, 40, 13, false, "Loaded!"},
                       LoadCase{"WrongScene", "Level_2", true, 100, 5, false,
                                "Cant load Savegame, wrong scene. Savegame is Scene:Level_2"},
-                      LoadCase{"NotLoadable", "Level_3", false, 100, 5, true, ""}),
+                      LoadCase{"NotLoadable", "Level_3", false, 100, 5, true, ""},
+                      // The savegame's count wins over the one carried in, whichever of the
+                      // manager and the rig the scene creates first.
+                      LoadCase{"CarriedAmmunitionManagerFirst", "Level_3", true, 40, 13, false,
+                               "Loaded!", 21, false},
+                      LoadCase{"CarriedAmmunitionRigFirst", "Level_3", true, 40, 13, false,
+                               "Loaded!", 21, true},
+                      LoadCase{"NoSavegame", nullptr, true, 100, 5, false,
+                               "Cant load Savegame, no Savegame in slot 3"}),
     [](const ::testing::TestParamInfo<LoadCase>& p) { return std::string(p.param.name); });
 
 TEST(ManagementTest, ASavegameWithoutItsPlayerRecordRestoresNothing) {
@@ -253,6 +266,120 @@ TEST(ManagementTest, ASavegameWithoutItsPlayerRecordRestoresNothing) {
     EXPECT_FALSE(level.world.log().Contains("Loaded!"));
     EXPECT_TRUE(level.world.log().Contains("Go To Stage 11"));
 }
+
+// An error line containing `part`.
+bool HasError(hw::World& world, const std::string& part) {
+    for (const hw::LogLine& l : world.log().lines())
+        if (l.level == hw::LogLevel::Error && l.text.find(part) != std::string::npos) return true;
+    return false;
+}
+
+// A first stage as the stage scripts write them: it saves as soon as it starts.
+hw::Routine SavingFirstStage(Stages& s) {
+    if (Management* m = s.management()) m->Save();
+    co_await hw::NextFrame();
+}
+constexpr int kSavingStage = 950;
+
+TEST(ManagementTest, TheFirstStageSavesTheAmmunitionCarriedIn) {
+    Stages::DefineStage(kSavingStage, &SavingFirstStage);
+    for (bool rigFirst : {false, true}) {
+        Level level;
+        level.Open({.stage = kSavingStage, .ammo = 5, .rigFirst = rigFirst},
+                   [](Settings& s) { s._Ammunition = 21; });
+        ASSERT_TRUE(level.world.log().Contains("Saved!")) << rigFirst;
+        auto player = level.storage().Load<hw::SaveTypePlayer>("Savegame_1/Player");
+        ASSERT_TRUE(player);
+        EXPECT_EQ(player->Ammunition, 21) << "rig first: " << rigFirst;
+        EXPECT_EQ(level.gun().GetAmmo(), 21);
+    }
+}
+
+struct BrokenStorageCase {
+    const char* name;
+    std::function<std::filesystem::path(const std::filesystem::path& temp)> dataDir;
+    const char* cause;  // part of the error line
+    friend void PrintTo(const BrokenStorageCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class BrokenStorageTest : public ::testing::TestWithParam<BrokenStorageCase> {};
+
+TEST_P(BrokenStorageTest, SaveSaysWhyNothingWasSavedAndTheGameGoesOn) {
+    const BrokenStorageCase& c = GetParam();
+    TempFolder temp;
+    hw::WorldOptions options = test::OptionsFor(temp);
+    options.dataDir = c.dataDir(temp.path()).string();
+    hw::World world{options};
+    test::MakeSettings(world);
+    ASSERT_EQ(world.LoadSceneNow(test::WriteLevel(temp, {})), "");
+    world.Step();
+    Management& m = *world.FindWithTag("Management")->GetComponent<Management>();
+    {
+        hw::World::Scope scope(world);
+        m.Save();
+    }
+    EXPECT_FALSE(world.log().Contains("Saved!"));
+    EXPECT_TRUE(HasError(world, "savegame of slot 1 not saved"));
+    EXPECT_TRUE(HasError(world, c.cause));
+    world.Step();
+    {
+        hw::World::Scope scope(world);
+        m.GoToNextStage();
+    }
+    EXPECT_TRUE(world.log().Contains("Go To Stage 12"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenStorageTest,
+    ::testing::Values(BrokenStorageCase{"DataFolderIsAFile",
+                                        [](const std::filesystem::path& temp) {
+                                            std::ofstream(temp / "data") << "not a folder";
+                                            return temp / "data";
+                                        },
+                                        "cannot create the save folder"},
+                      BrokenStorageCase{"DamagedDatabase",
+                                        [](const std::filesystem::path& temp) {
+                                            std::filesystem::create_directories(temp / "data");
+                                            std::ofstream(temp / "data" / hw::SaveStorage::FileName)
+                                                << std::string(4096, 'x');
+                                            return temp / "data";
+                                        },
+                                        "not a database"}),
+    [](const ::testing::TestParamInfo<BrokenStorageCase>& p) { return std::string(p.param.name); });
+
+struct MissingPartnerCase {
+    const char* name;
+    test::LevelPlan plan;
+    const char* line;  // part of the error line
+    friend void PrintTo(const MissingPartnerCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class MissingPartnerTest : public ::testing::TestWithParam<MissingPartnerCase> {};
+
+TEST_P(MissingPartnerTest, TheManagerSaysSoAndSwitchesOff) {
+    const MissingPartnerCase& c = GetParam();
+    Level level;
+    level.Open(c.plan, [](Settings&) {});
+    EXPECT_TRUE(HasError(level.world, c.line));
+    Management& m = level.management();
+    EXPECT_FALSE(m.enabled());
+    EXPECT_FALSE(level.world.log().Contains("Go To Stage 11"));
+    {
+        hw::World::Scope scope(level.world);
+        m.Save();
+    }
+    EXPECT_FALSE(level.world.log().Contains("Saved!"));
+    EXPECT_FALSE(level.storage().Exists("Savegame_1/SaveGame"));
+    EXPECT_FALSE(level.storage().Exists("Savegame_1/Player"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MissingPartnerTest,
+    ::testing::Values(MissingPartnerCase{"NoPlayer", {.withPlayer = false}, "no Player"},
+                      MissingPartnerCase{"NoStages", {.withStages = false}, "no Stages"}),
+    [](const ::testing::TestParamInfo<MissingPartnerCase>& p) {
+        return std::string(p.param.name);
+    });
 
 TEST(ManagementTest, PauseIsLoggedInScenesThatSave) {
     for (bool loadable : {true, false}) {

@@ -97,6 +97,9 @@ struct LevelPlan {
     bool loadable = true;
     int ammo = 5;
     bool withTouchMenu = true;
+    bool withPlayer = true;    // the rig's Player component
+    bool withStages = true;    // the stage director beside the manager
+    bool rigFirst = false;     // the rig before "Management" in the scene
     std::string extraObjects;  // more root objects, each followed by a comma
 };
 
@@ -113,15 +116,17 @@ inline std::string WriteLevel(const TempFolder& folder, const LevelPlan& plan) {
             "children": [ { "name": "Canvas", "active": false, "children": [
                 { "name": "Death", "active": false } ] } ] })"
                                                : "";
-    std::string text = R"({ "scene": ")" + plan.scene + R"(", "objects": [ )" + plan.extraObjects +
-                       R"(
+    const std::string management = R"(
       { "name": "Management", "tag": "Management", "components": [
           { "type": "Management", "Stage": )" +
-                       std::to_string(plan.stage) + R"(, "loadableStage": )" +
-                       (plan.loadable ? "true" : "false") + R"( },
-          { "type": "Stages" } ] },
+                                   std::to_string(plan.stage) + R"(, "loadableStage": )" +
+                                   (plan.loadable ? "true" : "false") + R"( })" +
+                                   (plan.withStages ? R"(, { "type": "Stages" })" : "") + " ] }";
+    std::string rig = R"(
       { "name": "Player", "tag": "Playr", "position": [1, 2, 3],
-        "components": [ { "type": "Player" } ],
+        "components": [ )" +
+                      std::string(plan.withPlayer ? R"({ "type": "Player" })" : "") +
+                      R"( ],
         "children": [
           { "name": "Body", "rotation": [0, 90, 0], "children": [
               { "name": "UpperBody", "children": [
@@ -129,10 +134,13 @@ inline std::string WriteLevel(const TempFolder& folder, const LevelPlan& plan) {
                   { "name": "RightArm", "children": [ { "name": "RightHand", "children": [
                       { "name": "Gun", "components": [
                           { "type": "Gun", "_Ammo": )" +
-                       std::to_string(plan.ammo) + R"( } ] } ] } ] } ] } ] },
+                      std::to_string(plan.ammo) + R"( } ] } ] } ] } ] } ] },
           { "name": "Interface", "children": [
               { "name": "TouchControls" })" +
-                       touchMenu + R"( ] } ] } ] })";
+                      touchMenu + R"( ] } ] })";
+    const std::string objects = plan.rigFirst ? rig + "," + management : management + "," + rig;
+    const std::string text = R"({ "scene": ")" + plan.scene + R"(", "objects": [ )" +
+                             plan.extraObjects + objects + " ] }";
     auto path = folder.path() / (plan.scene + ".json");
     std::ofstream(path) << text;
     return path.string();

@@ -18,7 +18,7 @@ namespace hw {
 
 namespace {
 
-void Error(std::string_view what) {
+void Report(std::string_view what) {
     Log::Diag(std::string("SaveStorage: error: ").append(what));
 }
 
@@ -68,8 +68,15 @@ struct SaveStorage::Impl {
     sqlite3_stmt* select = nullptr;
     sqlite3_stmt* remove = nullptr;
     RecordSeal seal;
+    std::string lastError;
+    std::string openError;  // why the last open failed
 
     ~Impl() { Close(); }
+
+    void Error(std::string_view what) {
+        lastError = what;
+        Report(what);
+    }
 
     void Close() {
         for (sqlite3_stmt* s : {begin, commit, rollback, upsert, select, remove})
@@ -247,10 +254,15 @@ SaveStorage::~SaveStorage() = default;
 bool SaveStorage::Open(const std::filesystem::path& folder, const SaveStorageOptions& options) {
     if (IsOpen()) {
         if (impl_->folder == folder) return true;
-        Error("already open on " + impl_->folder.string() + "; not reopened on " + folder.string());
+        impl_->Error("already open on " + impl_->folder.string() + "; not reopened on " +
+                     folder.string());
         return false;
     }
-    if (impl_->Open(folder, options)) return true;
+    if (impl_->Open(folder, options)) {
+        impl_->openError.clear();
+        return true;
+    }
+    impl_->openError = impl_->lastError;
     impl_->Close();
     return false;
 }
@@ -263,9 +275,16 @@ bool SaveStorage::IsOpen() const {
     return impl_->select != nullptr;
 }
 
+const std::string& SaveStorage::lastError() const {
+    return impl_->lastError;
+}
+
 bool SaveStorage::SaveEncoded(std::string_view key, std::span<const std::uint8_t> plain) {
     if (!IsOpen()) {
-        Error("save of " + Quoted(key) + " while the storage is not open");
+        // Name why it did not open, which is what the caller can act on.
+        const std::string& why = impl_->openError;
+        impl_->Error("save of " + Quoted(key) + " while the storage is not open" +
+                     (why.empty() ? std::string() : " (" + why + ")"));
         return false;
     }
     return impl_->Store(key, impl_->seal.Seal(key, plain));
@@ -300,9 +319,9 @@ bool SaveStorage::WriteStoredBytes(std::string_view key, std::span<const std::ui
 
 void SaveStorage::ReportUndecodable(std::string_view key, std::string_view typeName,
                                     const RecordReader& r) {
-    Error("record " + Quoted(key) + " does not decode as " + std::string(typeName) +
-          " (stored: " + Quoted(r.typeName()) + " version " + std::to_string(r.version()) +
-          "); treated as absent");
+    Report("record " + Quoted(key) + " does not decode as " + std::string(typeName) +
+           " (stored: " + Quoted(r.typeName()) + " version " + std::to_string(r.version()) +
+           "); treated as absent");
 }
 
 }  // namespace hw

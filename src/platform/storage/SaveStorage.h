@@ -79,6 +79,9 @@ public:
         return record;
     }
 
+    // What the last failed call reported (on the diagnostic channel too); empty before any.
+    const std::string& lastError() const;
+
     // True when a record that authenticates is stored under the key.
     bool Exists(std::string_view key);
     // Removes the record; nothing happens when there is none.
