@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
+
 #include "RatioReporter.h"
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/BulletWorld.h"
 #include "platform/physics/CharacterCapsule.h"
 #include "platform/physics/Physics.h"
 
@@ -144,7 +146,8 @@ BENCHMARK(BM_RayQuery)->Unit(benchmark::kNanosecond);
 // The same rays on the same Bullet world with the library's own closest-hit callback.
 void BM_RayBullet(benchmark::State& state) {
     Level& level = TheLevel();
-    btDiscreteDynamicsWorld* bullet = level.world->Module<hw::PhysicsWorld>().native();
+    btDiscreteDynamicsWorld& bullet =
+        hw::BulletWorld::Of(level.world->Module<hw::PhysicsWorld>()).dynamics;
     size_t i = 0, hits = 0;
     for (auto _ : state) {
         const hw::Ray& ray = level.rays[i++ % level.rays.size()];
@@ -152,7 +155,7 @@ void BM_RayBullet(benchmark::State& state) {
         const Vector3 end = ray.GetPoint(100.0f);
         const btVector3 to(end.x, end.y, end.z);
         btCollisionWorld::ClosestRayResultCallback cb(from, to);
-        bullet->rayTest(from, to, cb);
+        bullet.rayTest(from, to, cb);
         hits += cb.hasHit();
         benchmark::DoNotOptimize(cb.m_closestHitFraction);
     }

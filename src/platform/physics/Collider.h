@@ -62,7 +62,7 @@ protected:
     bool isTrigger_ = false;
 
 private:
-    friend class PhysicsWorld;
+    friend class RecordKeeper;
     void* record_ = nullptr;  // the physics world's data while registered
 };
 

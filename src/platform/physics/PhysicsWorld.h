@@ -9,12 +9,11 @@
 #include "platform/physics/RaycastHit.h"
 #include "platform/physics/Rigidbody.h"
 
-class btDiscreteDynamicsWorld;
-
 namespace hw {
 
 class CharacterCapsule;
 class Collider;
+struct BulletWorld;
 
 // Whether trigger colliders count for a query (by default they do).
 enum class QueryTriggers { Collide, Ignore };
@@ -122,8 +121,6 @@ public:
     void SetQueryLogging(bool on);
     const std::vector<QueryRecord>& queryLog() const;
     void ClearQueryLog();
-    // The Bullet world itself, for measurements against the library.
-    btDiscreteDynamicsWorld* native();
 
     // --- called by the components
     void AddCollider(Collider& collider);
@@ -143,6 +140,7 @@ public:
     void SetBodySleeping(Rigidbody& body, bool sleeping);
 
 private:
+    friend struct BulletWorld;  // the module's own files and the benchmarks reach Bullet
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

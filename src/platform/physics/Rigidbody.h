@@ -57,6 +57,7 @@ public:
 
 private:
     friend class PhysicsWorld;
+    friend class RecordKeeper;
     float mass_ = 1.0f;
     bool useGravity_ = true;
     bool isKinematic_ = false;

@@ -1,0 +1,34 @@
+#pragma once
+// What the physics world keeps for each registered rigid body.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/physics/ColliderRecord.h"
+
+namespace hw {
+
+class Rigidbody;
+class Transform;
+
+struct BodyRecord {
+    Rigidbody* rb = nullptr;
+    uint64_t serial = 0;
+    Transform* transform = nullptr;
+    int family = 0;
+    int layer = 0;
+    std::unique_ptr<btRigidBody> sim;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btSphereShape> placeholder;
+    std::vector<ColliderRecord*> members;
+    uint64_t version = 0;
+    bool dirty = true;
+    bool inWorld = false;
+    Vector3 velocityBefore;  // at the start of the current step
+
+    bool dynamic() const { return sim != nullptr; }
+};
+
+}  // namespace hw

@@ -1,0 +1,73 @@
+#pragma once
+// What the physics world keeps for each registered collider.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/physics/Collider.h"
+#include "platform/physics/ColliderGeometry.h"
+
+namespace hw {
+
+class CharacterCapsule;
+class Rigidbody;
+class Transform;
+struct BodyRecord;
+
+// What a Bullet object is to us (its user index). The user pointer leads to a
+// ColliderRecord, or to a BodyRecord for kRoleDynamic; user index 2 is the family (0: none),
+// 3 the layer.
+constexpr int kRoleStatic = 0;     // a solid collider that does not move by itself
+constexpr int kRoleKinematic = 1;  // a solid collider moved by its transform (body or capsule)
+constexpr int kRoleQueryOnly = 2;  // triggers and the colliders of dynamic bodies
+constexpr int kRoleDynamic = 3;    // the simulated shape of a dynamic body
+constexpr int kRoleBodyIdle = 4;   // a dynamic body without a solid collider: meets nothing
+
+struct ColliderRecord {
+    Collider* collider = nullptr;
+    Transform* transform = nullptr;
+    uint64_t serial = 0;
+    ColliderShape params;
+    ColliderGeometry geo;
+    Vector3 scale;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+    std::vector<btVector3> meshVertices;
+    std::vector<int> meshIndices;
+    std::unique_ptr<btRigidBody> object;
+    uint64_t version = 0;
+    BodyRecord* body = nullptr;
+    const CharacterCapsule* capsule = nullptr;
+    int family = 0;
+    int placedFamily = 0;  // the family the Bullet object was put in the world with
+    int role = kRoleStatic;
+    int layer = 0;
+    bool trigger = false;
+    bool inWorld = false;
+    btTransform localInBody = btTransform::getIdentity();
+
+    bool mover() const { return body || capsule; }
+    bool isMesh() const { return params.kind == ColliderKind::Mesh; }
+    bool meshUsable() const { return isMesh() && !meshIndices.empty(); }
+    bool dynamicMember() const;
+    btTransform pose() const;
+    // The role its Bullet object plays now.
+    int currentRole() const;
+    // Reads the collider's shape fields and scale and builds the Bullet shape.
+    void BuildShape();
+
+private:
+    void CopyMesh();
+    std::unique_ptr<btCollisionShape> MeshShape();
+
+public:
+    static ColliderRecord* Of(const btCollisionObject* o) {
+        return o->getUserIndex() >= kRoleDynamic
+                   ? nullptr
+                   : static_cast<ColliderRecord*>(o->getUserPointer());
+    }
+};
+
+}  // namespace hw

@@ -1,0 +1,106 @@
+#include "platform/physics/PhysicsStepper.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/ProjectSettings.h"
+#include "platform/physics/BulletBridge.h"
+#include "platform/physics/BulletWorld.h"
+#include "platform/physics/CharacterCapsule.h"
+#include "platform/physics/RecordCallbacks.h"
+#include "platform/physics/RecordKeeper.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace hw {
+
+namespace {
+
+constexpr float kTouch = 1e-3f;          // a contact within this counts as touching
+constexpr float kStillTouching = 5e-3f;  // an existing collision lasts up to this gap
+
+// The contact points of one pair within `limit`, normals towards `a`.
+struct PointCollector : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* a = nullptr;
+    float limit = 0;
+    std::vector<ContactPoint> points;
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        if (cp.getDistance() > limit) return 0;
+        // Bullet's normal points from its second object to its first.
+        const bool aFirst = w0->getCollisionObject() == a;
+        Vector3 n = Hw(cp.m_normalWorldOnB);
+        points.push_back({Hw(aFirst ? cp.getPositionWorldOnA() : cp.getPositionWorldOnB()),
+                          aFirst ? n : -n, cp.getDistance()});
+        return 0;
+    }
+};
+
+Vector3 VelocityOf(const ColliderRecord& r) {
+    if (r.body)
+        return r.body->dynamic() ? r.body->velocityBefore : Hw(r.object->getLinearVelocity());
+    if (r.capsule) return r.capsule->velocity();
+    return {};
+}
+
+}  // namespace
+
+PhysicsStepper::PhysicsStepper(const ProjectSettings& project, BulletWorld& bullet,
+                               RecordKeeper& records, ContactTracker& tracker)
+    : project_(project), bullet_(bullet), records_(records), tracker_(tracker) {}
+
+void PhysicsStepper::Step(float dt) {
+    records_.Sync(false);
+    ApplyDrag(dt);
+    bullet_.dynamics.stepSimulation(dt, 0);
+    records_.WriteBack();
+    std::vector<ContactTracker::Touch> touches;
+    CollectTouches(touches);
+    ++steps_;
+    tracker_.Update(std::move(touches));
+}
+
+void PhysicsStepper::ApplyDrag(float dt) {
+    for (BodyRecord* b : records_.bodies()) {
+        if (!b->sim) continue;
+        btRigidBody& s = *b->sim;
+        b->velocityBefore = Hw(s.getLinearVelocity());
+        const float rb = b->rb->drag, ra = b->rb->angularDrag;
+        if (rb > 0) s.setLinearVelocity(s.getLinearVelocity() / (1.0f + dt * rb));
+        if (ra > 0) s.setAngularVelocity(s.getAngularVelocity() / (1.0f + dt * ra));
+    }
+}
+
+void PhysicsStepper::CollectTouches(std::vector<ContactTracker::Touch>& out) {
+    for (ColliderRecord* m : records_.colliders())
+        if (m->mover() && m->inWorld) TouchesOf(*m, out);
+}
+
+// The pairs of one moving collider with what lies around it.
+void PhysicsStepper::TouchesOf(ColliderRecord& m, std::vector<ContactTracker::Touch>& out) {
+    btVector3 lo, hi;
+    m.object->getCollisionShape()->getAabb(m.object->getWorldTransform(), lo, hi);
+    const btVector3 pad(kStillTouching, kStillTouching, kStillTouching);
+    RecordCollector found;
+    bullet_.broadphase.aabbTest(lo - pad, hi + pad, found);
+    for (ColliderRecord* c : found.found) {
+        if (c == &m || (c->family != 0 && c->family == m.family)) continue;
+        if (c->mover() && c->serial < m.serial) continue;  // seen from the other side
+        const bool trigger = m.trigger || c->trigger;
+        if (!trigger && !(m.dynamicMember() || c->dynamicMember() || c->mover())) continue;
+        if (!project_.LayersCollide(m.collider->gameObject().layer(),
+                                    c->collider->gameObject().layer()))
+            continue;
+        ColliderRecord* a = m.serial < c->serial ? &m : c;
+        ColliderRecord* b = a == &m ? c : &m;
+        const float limit =
+            !trigger && tracker_.Touching(*a->collider, *b->collider) ? kStillTouching : kTouch;
+        PointCollector points;
+        points.a = a->object.get();
+        points.limit = limit;
+        points.m_closestDistanceThreshold = limit;
+        bullet_.dynamics.contactPairTest(a->object.get(), b->object.get(), points);
+        if (points.points.empty()) continue;
+        out.push_back({a->collider, b->collider, trigger, VelocityOf(*a), VelocityOf(*b),
+                       std::move(points.points)});
+    }
+}
+
+}  // namespace hw

@@ -1,0 +1,399 @@
+#include "platform/physics/RecordKeeper.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/physics/BulletBridge.h"
+#include "platform/physics/BulletWorld.h"
+#include "platform/physics/CharacterCapsule.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace hw {
+
+namespace {
+
+template <class T>
+void InsertOrdered(std::vector<T*>& list, T* item) {
+    list.insert(std::upper_bound(list.begin(), list.end(), item,
+                                 [](T* a, T* b) { return a->serial < b->serial; }),
+                item);
+}
+
+}  // namespace
+
+RecordKeeper::RecordKeeper(World& world, BulletWorld& bullet) : world_(world), bullet_(bullet) {
+    bullet_.dynamics.setGravity(Bt(gravity_));
+}
+
+RecordKeeper::~RecordKeeper() {
+    for (BodyRecord* b : bodyList_) {
+        if (b->inWorld) bullet_.dynamics.removeRigidBody(b->sim.get());
+        b->rb->record_ = nullptr;
+    }
+    for (ColliderRecord* r : ordered_) {
+        if (r->inWorld) bullet_.dynamics.removeRigidBody(r->object.get());
+        r->collider->record_ = nullptr;
+    }
+}
+
+ColliderRecord* RecordKeeper::RecordOf(const Collider& collider) {
+    return static_cast<ColliderRecord*>(collider.record_);
+}
+
+BodyRecord* RecordKeeper::RecordOf(const Rigidbody& body) {
+    return static_cast<BodyRecord*>(body.record_);
+}
+
+const ColliderRecord* RecordKeeper::Find(const Collider& collider) const {
+    auto it = recs_.find(&collider);
+    return it != recs_.end() ? it->second.get() : nullptr;
+}
+
+int RecordKeeper::FamilyOf(const void* owner) {
+    auto [it, added] = families_.try_emplace(owner, nextFamily_);
+    if (added) ++nextFamily_;
+    return it->second;
+}
+
+void RecordKeeper::SetGravity(Vector3 g) {
+    gravity_ = g;
+    bullet_.dynamics.setGravity(Bt(g));
+    for (BodyRecord* b : bodyList_)
+        if (b->sim && b->rb->useGravity()) {
+            b->sim->setGravity(Bt(g));
+            b->sim->activate(true);
+        }
+}
+
+// ------------------------------------------------------------------ registration
+
+void RecordKeeper::AddCollider(Collider& collider) {
+    if (recs_.count(&collider)) return;
+    auto owned = std::make_unique<ColliderRecord>();
+    ColliderRecord& r = *owned;
+    r.collider = &collider;
+    r.transform = &collider.transform();
+    r.serial = collider.creationSerial();
+    r.trigger = collider.isTrigger();
+    r.BuildShape();
+    r.version = r.transform->version();
+    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, r.shape.get());
+    info.m_startWorldTransform = r.pose();
+    r.object = std::make_unique<btRigidBody>(info);
+    recs_.emplace(&collider, std::move(owned));
+    InsertOrdered(ordered_, &r);
+    collider.record_ = &r;
+    fresh_.push_back(&r);
+    ResolveFamily(r);
+    Place(r, true);
+    if (dynamic_cast<CharacterCapsule*>(&collider)) ResolveSubtree(collider.transform());
+    if (r.body) RebuildBody(*r.body);
+}
+
+bool RecordKeeper::RemoveCollider(Collider& collider) {
+    auto it = recs_.find(&collider);
+    if (it == recs_.end()) return false;
+    ColliderRecord& r = *it->second;
+    if (r.inWorld) bullet_.dynamics.removeRigidBody(r.object.get());
+    BodyRecord* body = r.body;
+    if (body) std::erase(body->members, &r);
+    std::erase(ordered_, &r);
+    std::erase(fresh_, &r);
+    collider.record_ = nullptr;
+    const bool wasCapsule = r.capsule == &collider;
+    recs_.erase(it);
+    if (wasCapsule) ResolveSubtree(collider.transform());
+    if (body) RebuildBody(*body);
+    return true;
+}
+
+void RecordKeeper::TriggerChanged(Collider& collider) {
+    auto it = recs_.find(&collider);
+    if (it == recs_.end()) return;
+    ColliderRecord& r = *it->second;
+    r.trigger = collider.isTrigger();
+    Place(r, true);
+    if (r.body) RebuildBody(*r.body);
+}
+
+void RecordKeeper::AddBody(Rigidbody& body) {
+    if (bodies_.count(&body)) return;
+    auto owned = std::make_unique<BodyRecord>();
+    BodyRecord& b = *owned;
+    b.rb = &body;
+    b.serial = body.creationSerial();
+    b.transform = &body.transform();
+    b.family = FamilyOf(&body);
+    bodies_.emplace(&body, std::move(owned));
+    InsertOrdered(bodyList_, &b);
+    body.record_ = &b;
+    ResolveSubtree(body.transform());
+    RebuildBody(b);
+}
+
+void RecordKeeper::RemoveBody(Rigidbody& body) {
+    auto it = bodies_.find(&body);
+    if (it == bodies_.end()) return;
+    BodyRecord& b = *it->second;
+    if (b.sim) {
+        body.velocity_ = Hw(b.sim->getLinearVelocity());
+        body.angularVelocity_ = Hw(b.sim->getAngularVelocity());
+    }
+    if (b.inWorld) bullet_.dynamics.removeRigidBody(b.sim.get());
+    std::vector<ColliderRecord*> members = b.members;
+    for (ColliderRecord* r : members) r->body = nullptr;
+    std::erase(bodyList_, &b);
+    body.record_ = nullptr;
+    bodies_.erase(it);
+    for (ColliderRecord* r : members) {
+        ResolveFamily(*r);
+        Place(*r);
+    }
+    RebuildDirtyBodies();
+}
+
+void RecordKeeper::BodyChanged(Rigidbody& body) {
+    if (auto it = bodies_.find(&body); it != bodies_.end()) RebuildBody(*it->second);
+}
+
+// ------------------------------------------------------------------ placing in the world
+
+// Puts the record's object into the world with its current role, layer and family.
+void RecordKeeper::Place(ColliderRecord& r, bool force) {
+    const int role = r.currentRole();
+    const int layer = r.collider->gameObject().layer();
+    btRigidBody& o = *r.object;
+    if (r.inWorld && !force && role == r.role && layer == r.layer && r.family == r.placedFamily)
+        return;
+    if (r.inWorld) bullet_.dynamics.removeRigidBody(&o);
+    r.role = role;
+    r.layer = layer;
+    r.placedFamily = r.family;
+    int flags = o.getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    flags |= role == kRoleKinematic ? btCollisionObject::CF_KINEMATIC_OBJECT
+                                    : btCollisionObject::CF_STATIC_OBJECT;
+    if (r.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    o.setCollisionFlags(flags);
+    o.setUserPointer(&r);
+    o.setUserIndex(role);
+    o.setUserIndex2(r.family);
+    o.setUserIndex3(layer);
+    o.setWorldTransform(r.pose());
+    o.setInterpolationWorldTransform(r.pose());
+    o.setLinearVelocity(btVector3(0, 0, 0));
+    o.setAngularVelocity(btVector3(0, 0, 0));
+    bullet_.dynamics.addRigidBody(&o, 1, -1);
+    o.forceActivationState(role == kRoleKinematic ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    r.inWorld = true;
+}
+
+// Which body or capsule the collider moves with: the nearest on its object or above.
+void RecordKeeper::ResolveFamily(ColliderRecord& r) {
+    BodyRecord* body = nullptr;
+    const CharacterCapsule* capsule = nullptr;
+    for (Transform* t = r.transform; t && !body && !capsule; t = t->parent()) {
+        for (const auto& c : t->gameObject().components()) {
+            if (auto* cap = dynamic_cast<const CharacterCapsule*>(c.get());
+                cap && (cap == r.collider || recs_.count(cap))) {
+                capsule = cap;
+                break;
+            }
+            if (auto* rb = dynamic_cast<const Rigidbody*>(c.get())) {
+                if (auto it = bodies_.find(rb); it != bodies_.end()) body = it->second.get();
+            }
+        }
+        if (capsule) body = nullptr;
+    }
+    if (body != r.body) {
+        if (r.body) {
+            std::erase(r.body->members, &r);
+            r.body->dirty = true;
+        }
+        if (body) {
+            InsertOrdered(body->members, &r);
+            body->dirty = true;
+        }
+        r.body = body;
+    }
+    r.capsule = capsule;
+    r.family = body ? body->family : (capsule ? FamilyOf(capsule) : 0);
+}
+
+void RecordKeeper::ResolveSubtree(const Transform& root) {
+    for (ColliderRecord* r : ordered_)
+        if (r->transform->IsChildOf(root)) {
+            ResolveFamily(*r);
+            if (r->inWorld) Place(*r);
+        }
+}
+
+// ------------------------------------------------------------------ keeping up
+
+void RecordKeeper::Refresh(ColliderRecord& r, bool shapes) {
+    const uint64_t v = r.transform->version();
+    // A scale change bumps the version; the scale itself is only worth reading then.
+    const bool reshaped = (shapes && !(r.collider->shape() == r.params)) ||
+                          (v != r.version && !(r.transform->lossyScale() == r.scale));
+    if (v == r.version && !reshaped) {
+        if (r.inWorld && r.collider->gameObject().layer() != r.layer) Place(r);
+        return;
+    }
+    if (v != r.version) ResolveFamily(r);
+    if (reshaped) {
+        r.BuildShape();
+        // The body's compound holds the old shape: rebuild it before anything steps.
+        if (r.body) r.body->dirty = true;
+    } else {
+        r.geo = ColliderGeometry::From(r.params, r.transform->position(), r.transform->rotation(),
+                                       r.scale);
+    }
+    r.version = v;
+    btRigidBody& o = *r.object;
+    o.setWorldTransform(r.pose());
+    if (r.role != kRoleKinematic) o.setInterpolationWorldTransform(r.pose());
+    if (r.inWorld) bullet_.dynamics.updateSingleAabb(&o);
+    NoteMovedOnBody(r);
+    if (r.inWorld) Place(r);
+    if (reshaped && r.dynamicMember()) RebuildBody(*r.body);
+}
+
+// A collider that moved on its dynamic body reshapes the body.
+void RecordKeeper::NoteMovedOnBody(ColliderRecord& r) {
+    if (!r.dynamicMember() || r.trigger || r.body->dirty) return;
+    const btTransform local = r.body->sim->getWorldTransform().inverse() * r.pose();
+    const float turned =
+        std::fabs(std::fabs(local.getRotation().dot(r.localInBody.getRotation())) - 1);
+    if ((local.getOrigin() - r.localInBody.getOrigin()).length2() > 1e-10f || turned > 1e-6f)
+        r.body->dirty = true;
+}
+
+// A kinematic body moves by its transform only; made dynamic again it starts still.
+void RecordKeeper::MakeKinematic(BodyRecord& b) {
+    b.rb->velocity_ = {};
+    b.rb->angularVelocity_ = {};
+    b.sim.reset();
+    b.compound.reset();
+    for (ColliderRecord* m : b.members) Place(*m);
+}
+
+// The body's shape: its solid colliders, or a placeholder that meets nothing.
+btCollisionShape* RecordKeeper::BuildCompound(BodyRecord& b) {
+    const btTransform bodyPose = Pose(b.transform->position(), b.transform->rotation());
+    b.compound = std::make_unique<btCompoundShape>();
+    for (ColliderRecord* m : b.members) {
+        if (m->trigger) continue;
+        if (m->isMesh()) {
+            Log::Diag("physics: mesh collider on " + m->collider->gameObject().path() +
+                      " is ignored by its rigid body");
+            continue;
+        }
+        m->localInBody = bodyPose.inverse() * m->pose();
+        b.compound->addChildShape(m->localInBody, m->shape.get());
+    }
+    if (b.compound->getNumChildShapes() > 0) return b.compound.get();
+    if (!b.placeholder) b.placeholder = std::make_unique<btSphereShape>(0.05f);
+    return b.placeholder.get();
+}
+
+void RecordKeeper::RebuildBody(BodyRecord& b) {
+    b.dirty = false;
+    Rigidbody& rb = *b.rb;
+    if (b.inWorld) {
+        bullet_.dynamics.removeRigidBody(b.sim.get());
+        b.inWorld = false;
+    }
+    b.layer = rb.gameObject().layer();
+    // A capsule on the same object moves it; the body only follows.
+    const bool driven = rb.GetComponent<CharacterCapsule>() != nullptr;
+    if (rb.isKinematic() || driven) return MakeKinematic(b);
+    const btTransform bodyPose = Pose(b.transform->position(), b.transform->rotation());
+    btCollisionShape* shape = BuildCompound(b);
+    const bool solid = shape == b.compound.get();
+    const float mass = std::max(rb.mass(), 1e-6f);
+    btVector3 inertia(0, 0, 0);
+    shape->calculateLocalInertia(mass, inertia);
+    if (!b.sim) {
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+        info.m_startWorldTransform = bodyPose;
+        b.sim = std::make_unique<btRigidBody>(info);
+        b.sim->setLinearVelocity(Bt(rb.velocity_));
+        b.sim->setAngularVelocity(Bt(rb.angularVelocity_));
+    } else {
+        b.sim->setCollisionShape(shape);
+        b.sim->setMassProps(mass, inertia);
+        b.sim->setWorldTransform(bodyPose);
+    }
+    btRigidBody& s = *b.sim;
+    s.setDamping(0, 0);
+    s.setSleepingThresholds(0.05f, 0.05f);
+    s.setAngularFactor(rb.freezeRotation() ? 0.0f : 1.0f);
+    s.setFlags(rb.useGravity() ? (s.getFlags() & ~BT_DISABLE_WORLD_GRAVITY)
+                               : (s.getFlags() | BT_DISABLE_WORLD_GRAVITY));
+    s.setUserPointer(&b);
+    s.setUserIndex(solid ? kRoleDynamic : kRoleBodyIdle);
+    s.setUserIndex2(b.family);
+    s.setUserIndex3(b.layer);
+    bullet_.dynamics.addRigidBody(&s, 1, -1);
+    s.setGravity(rb.useGravity() ? Bt(gravity_) : btVector3(0, 0, 0));
+    s.updateInertiaTensor();
+    s.activate(true);
+    b.inWorld = true;
+    b.version = b.transform->version();
+    for (ColliderRecord* m : b.members) Place(*m);
+}
+
+void RecordKeeper::RefreshBody(BodyRecord& b) {
+    if (b.rb->gameObject().layer() != b.layer) b.dirty = true;
+    if (b.dirty) {
+        RebuildBody(b);
+        return;
+    }
+    if (!b.sim) return;
+    const uint64_t v = b.transform->version();
+    if (v == b.version) return;
+    // Moved by its transform: teleport, keeping the velocity.
+    const btTransform pose = Pose(b.transform->position(), b.transform->rotation());
+    b.sim->setWorldTransform(pose);
+    b.sim->setInterpolationWorldTransform(pose);
+    b.sim->activate(true);
+    if (b.inWorld) bullet_.dynamics.updateSingleAabb(b.sim.get());
+    b.version = v;
+}
+
+void RecordKeeper::RebuildDirtyBodies() {
+    for (BodyRecord* b : bodyList_)
+        if (b->dirty) RebuildBody(*b);
+}
+
+void RecordKeeper::Sync(bool shapes) {
+    fresh_.clear();
+    for (BodyRecord* b : bodyList_) RefreshBody(*b);
+    for (ColliderRecord* r : ordered_) Refresh(*r, shapes);
+    RebuildDirtyBodies();
+}
+
+void RecordKeeper::RefreshFresh() {
+    if (fresh_.empty()) return;
+    std::vector<ColliderRecord*> list;
+    list.swap(fresh_);
+    for (ColliderRecord* r : list) Refresh(*r);
+    RebuildDirtyBodies();
+}
+
+void RecordKeeper::WriteBack() {
+    for (BodyRecord* b : bodyList_) {
+        if (!b->sim || !b->sim->isActive()) continue;
+        const btTransform& pose = b->sim->getWorldTransform();
+        b->transform->SetPositionAndRotation(Hw(pose.getOrigin()), Hw(pose.getRotation()));
+        b->version = b->transform->version();
+        for (ColliderRecord* m : b->members) Refresh(*m);
+    }
+}
+
+}  // namespace hw

@@ -1,0 +1,82 @@
+#pragma once
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/math/Vector3.h"
+#include "platform/physics/BodyRecord.h"
+#include "platform/physics/ColliderRecord.h"
+
+namespace hw {
+
+class Collider;
+class Rigidbody;
+class Transform;
+class World;
+struct BulletWorld;
+
+// Keeps a record for every registered collider and rigid body and keeps their Bullet
+// objects in step with the components: shape, transform, layer, the body or capsule a
+// collider moves with, and each body's compound shape.
+class RecordKeeper {
+public:
+    RecordKeeper(World& world, BulletWorld& bullet);
+    ~RecordKeeper();
+    RecordKeeper(const RecordKeeper&) = delete;
+    RecordKeeper& operator=(const RecordKeeper&) = delete;
+
+    void AddCollider(Collider& collider);
+    // False when the collider was not registered.
+    bool RemoveCollider(Collider& collider);
+    void TriggerChanged(Collider& collider);
+    void AddBody(Rigidbody& body);
+    void RemoveBody(Rigidbody& body);
+    void BodyChanged(Rigidbody& body);
+
+    // Transforms, layers and (with `shapes`) the shape fields of everything.
+    void Sync(bool shapes = true);
+    // Only the colliders registered since the last sync.
+    void RefreshFresh();
+    // Takes up the transform, layer and (with `shapes`) the shape fields of one collider.
+    void Refresh(ColliderRecord& r, bool shapes = true);
+    void RefreshBody(BodyRecord& b);
+    // After a step: bodies write their transforms, their colliders follow.
+    void WriteBack();
+
+    Vector3 gravity() const { return gravity_; }
+    void SetGravity(Vector3 g);
+
+    const std::vector<ColliderRecord*>& colliders() const { return ordered_; }
+    const std::vector<BodyRecord*>& bodies() const { return bodyList_; }
+    bool Has(const Collider& collider) const { return recs_.count(&collider) != 0; }
+    const ColliderRecord* Find(const Collider& collider) const;
+
+    static ColliderRecord* RecordOf(const Collider& collider);
+    static BodyRecord* RecordOf(const Rigidbody& body);
+
+private:
+    int FamilyOf(const void* owner);
+    void Place(ColliderRecord& r, bool force = false);
+    void ResolveFamily(ColliderRecord& r);
+    void ResolveSubtree(const Transform& root);
+    void NoteMovedOnBody(ColliderRecord& r);
+    void RebuildBody(BodyRecord& b);
+    void MakeKinematic(BodyRecord& b);
+    btCollisionShape* BuildCompound(BodyRecord& b);
+    void RebuildDirtyBodies();
+
+    World& world_;
+    BulletWorld& bullet_;
+    std::unordered_map<const Collider*, std::unique_ptr<ColliderRecord>> recs_;
+    std::vector<ColliderRecord*> ordered_;  // by creation serial
+    // Registered since the last sync: code often sets a new collider's fields right after
+    // adding it, and queries in the same frame should see them.
+    std::vector<ColliderRecord*> fresh_;
+    std::unordered_map<const Rigidbody*, std::unique_ptr<BodyRecord>> bodies_;
+    std::vector<BodyRecord*> bodyList_;  // by creation serial
+    std::unordered_map<const void*, int> families_;
+    int nextFamily_ = 1;
+    Vector3 gravity_{0, -9.81f, 0};
+};
+
+}  // namespace hw
