@@ -5,6 +5,7 @@
 #include "app/Script.h"
 #include "platform/core/LaunchHooks.h"
 #include "platform/core/World.h"
+#include "platform/storage/SaveStore.h"
 
 namespace hw {
 
@@ -46,6 +47,8 @@ int Runner::Run(const CommandLine& options, FrontEnd& frontEnd) {
     wo.headless = frontEnd.headless();
     World world(wo);
     world.log().SetEcho([&](const LogLine& l) { Echo(l, options.verbose); });
+    // The save key takes tens of milliseconds to derive: start it now, beside the scene load.
+    world.Module<SaveStore>().Prepare();
 
     // Whatever way the run ends, the front end lets go of the World before it is gone.
     struct Attachment {

@@ -104,10 +104,11 @@ void Management::Save() {
     header._Date = SaveKeys::FormatDate(SaveKeys::LocalNow());
     header._Time = SaveKeys::FormatTime(SaveKeys::LocalNow());
 
+    // One transaction: a crash never leaves one save's header with another's player record.
     hw::SaveStorage& storage = hw::SaveStore::Current();
-    // The header last: a slot holds a savegame once its header is there.
-    if (!storage.Save(SaveKeys::Player(slot), player) ||
-        !storage.Save(SaveKeys::Header(slot), header)) {
+    hw::SaveBatch slotRecords;
+    slotRecords.Add(SaveKeys::Player(slot), player).Add(SaveKeys::Header(slot), header);
+    if (!storage.Save(slotRecords)) {
         hw::Log::Error("Management: savegame of slot " + std::to_string(slot) +
                        " not saved: " + storage.lastError());
         return;

@@ -1,18 +1,15 @@
 #include "platform/storage/SaveStorage.h"
 
-#include <fcntl.h>
 #include <sodium.h>
-#include <sqlite3.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <system_error>
+#include <thread>
 
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/storage/RecordSeal.h"
+#include "platform/storage/SaveDatabase.h"
 
 namespace hw {
 
@@ -26,48 +23,28 @@ std::string Quoted(std::string_view key) {
     return std::string("\"").append(key).append("\"");
 }
 
-// Binds a blob that SQLite must not mistake for NULL when it is empty.
-int BindBlob(sqlite3_stmt* s, int index, const void* data, std::size_t size) {
-    static const char kEmpty = 0;
-    return sqlite3_bind_blob64(s, index, size ? data : &kEmpty, size, SQLITE_STATIC);
-}
+// Sealed under the right key, this tells at open whether a password is the database's own.
+// The record key cannot clash with the game's: those are records, this lives apart.
+constexpr std::string_view kKeyCheckKey = "key check";
+constexpr std::string_view kKeyCheckText = "Hollow Ward save key";
 
-// Resets a statement (and drops its bound buffers) at the end of a use.
-struct Use {
-    sqlite3_stmt* s;
-    ~Use() {
-        sqlite3_reset(s);
-        sqlite3_clear_bindings(s);
-    }
-};
-
-constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS records(k BLOB PRIMARY KEY NOT NULL, v BLOB NOT NULL) "
-    "WITHOUT ROWID;"
-    "CREATE TABLE IF NOT EXISTS kdf(id INTEGER PRIMARY KEY CHECK (id = 1), "
-    "alg INTEGER NOT NULL, ops INTEGER NOT NULL, mem INTEGER NOT NULL, salt BLOB NOT NULL);";
-
-// SQLite would create the file by the umask; the -wal and -shm files copy its mode.
-bool MakeDatabaseFile(const std::filesystem::path& file) {
-    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) return errno == EEXIST;
-    bool ok = ::fchmod(fd, 0600) == 0;
-    ::close(fd);
-    return ok;
+void Wipe(std::string& secret) {
+    sodium_memzero(secret.data(), secret.size());
+    secret.clear();
 }
 
 }  // namespace
 
 struct SaveStorage::Impl {
     std::filesystem::path folder;
-    sqlite3* db = nullptr;
-    sqlite3_stmt* begin = nullptr;
-    sqlite3_stmt* commit = nullptr;
-    sqlite3_stmt* rollback = nullptr;
-    sqlite3_stmt* upsert = nullptr;
-    sqlite3_stmt* select = nullptr;
-    sqlite3_stmt* remove = nullptr;
+    SaveDatabase db;
     RecordSeal seal;
+    // The key derivation runs here between BeginOpen and the first use of the key; `seal`
+    // belongs to the worker until it is joined.
+    std::thread derivation;
+    bool derived = false;
+    bool ready = false;  // open, and the key is known to be usable
+    std::string saveOff;
     std::string lastError;
     std::string openError;  // why the last open failed
 
@@ -79,70 +56,99 @@ struct SaveStorage::Impl {
     }
 
     void Close() {
-        for (sqlite3_stmt* s : {begin, commit, rollback, upsert, select, remove})
-            sqlite3_finalize(s);
-        begin = commit = rollback = upsert = select = remove = nullptr;
-        if (db) sqlite3_close_v2(db);
-        db = nullptr;
+        if (derivation.joinable()) derivation.join();
+        db.Close();
         seal.Forget();
+        ready = false;
+        saveOff.clear();
     }
 
-    bool Fail(std::string_view what) {
-        Error(std::string(what).append(": ").append(db ? sqlite3_errmsg(db) : "no database"));
-        return false;
-    }
-
-    bool Prepare(const char* sql, sqlite3_stmt** out) {
-        return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr) ==
-               SQLITE_OK;
-    }
-
-    bool Step(sqlite3_stmt* s) {
-        Use use{s};
-        return sqlite3_step(s) == SQLITE_DONE;
-    }
-
-    // Runs `body` inside BEGIN IMMEDIATE ... COMMIT; rolls back when anything fails.
-    template <class F>
-    bool Write(const char* what, F&& body) {
-        if (!Step(begin)) return Fail(what);
-        if (!body() || !Step(commit)) {
-            Fail(what);
-            if (!sqlite3_get_autocommit(db)) Step(rollback);
+    bool BeginOpen(const std::filesystem::path& dir, SaveStorageOptions options) {
+        if (sodium_init() < 0) {
+            Error("the crypto library does not start");
             return false;
         }
+        KeyDerivation fresh = RecordSeal::NewKeyDerivation(options.kdfOps, options.kdfMemoryBytes);
+        if (auto reason = RecordSeal::Reject(fresh)) {
+            Error(std::string("key derivation options rejected: ") + *reason);
+            return false;
+        }
+        std::filesystem::path file = dir / FileName;
+        std::string writeError;
+        // The folder holds the player's saves: only the owner may look inside.
+        if (!Application::CreateOwnerOnlyFolder(dir.string()))
+            writeError =
+                "cannot create the save folder " + dir.string() + ": " + std::strerror(errno);
+        else
+            db.OpenForWriting(file, writeError);
+        std::optional<KeyDerivation> kdf;
+        if (db.IsOpen()) kdf = db.KeyDerivationOrCreate(fresh, writeError);
+        if (!kdf) {
+            // Saved games must stay loadable where nothing can be written (a full disk).
+            std::string readError;
+            if (!db.OpenForReading(file, readError) ||
+                !(kdf = db.KeyDerivationOrCreate(fresh, readError))) {
+                Error(writeError.empty() ? readError : writeError);
+                return false;
+            }
+            saveOff = "the save database can only be read (" + writeError + ")";
+            Error(saveOff + "; saving is off");
+        }
+        if (auto reason = RecordSeal::Reject(*kdf)) {
+            Error(std::string("stored key derivation rejected: ") + *reason);
+            return false;
+        }
+        folder = dir;
+        derived = false;
+        derivation =
+            std::thread([this, password = std::move(options.password), k = *kdf]() mutable {
+                derived = seal.DeriveKey(password, k);
+                Wipe(password);
+            });
         return true;
     }
 
-    // The stored row, copied out; nothing when the key is absent or the read failed.
-    std::optional<std::vector<std::uint8_t>> Read(std::string_view key) {
-        Use use{select};
-        if (BindBlob(select, 1, key.data(), key.size()) != SQLITE_OK) {
-            Fail("read");
-            return std::nullopt;
+    // Waits for the key, then checks it against the database once.
+    bool FinishOpen() {
+        if (!derivation.joinable()) return ready;
+        derivation.join();
+        if (!derived) {
+            Error("key derivation failed (out of memory?)");
+            db.Close();
+            return false;
         }
-        int rc = sqlite3_step(select);
-        if (rc == SQLITE_DONE) return std::nullopt;
-        if (rc != SQLITE_ROW) {
-            Fail("read");
-            return std::nullopt;
-        }
-        auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(select, 0));
-        return std::vector<std::uint8_t>(data, data + sqlite3_column_bytes(select, 0));
+        ready = true;
+        CheckKey();
+        return true;
     }
 
-    bool Store(std::string_view key, std::span<const std::uint8_t> value) {
-        return Write("save", [&] {
-            Use use{upsert};
-            return BindBlob(upsert, 1, key.data(), key.size()) == SQLITE_OK &&
-                   BindBlob(upsert, 2, value.data(), value.size()) == SQLITE_OK &&
-                   sqlite3_step(upsert) == SQLITE_DONE;
-        });
+    void CheckKey() {
+        std::optional<std::vector<std::uint8_t>> check = db.ReadKeyCheck();
+        bool matches;
+        if (check) {
+            matches = seal.Open(kKeyCheckKey, *check).has_value();
+        } else {
+            // A database from before key checks: its records tell, when it has any.
+            std::optional<SaveDatabase::Entry> any = db.AnyRecord();
+            matches = !any || seal.Open(any->first, any->second).has_value();
+            if (matches && db.writable()) {
+                auto text = std::span(reinterpret_cast<const std::uint8_t*>(kKeyCheckText.data()),
+                                      kKeyCheckText.size());
+                db.WriteKeyCheck(seal.Seal(kKeyCheckKey, text));
+            }
+        }
+        if (!matches && saveOff.empty()) {
+            saveOff = "the save password does not match the save database";
+            Error(saveOff + "; its records read as absent and nothing is saved in this run");
+        }
     }
 
     std::optional<std::vector<std::uint8_t>> Unseal(std::string_view key) {
-        std::optional<std::vector<std::uint8_t>> stored = Read(key);
-        if (!stored) return std::nullopt;
+        std::optional<std::vector<std::uint8_t>> stored = db.Read(key);
+        if (!stored) {
+            if (!db.error().empty()) Error(db.error());
+            return std::nullopt;
+        }
         std::optional<std::vector<std::uint8_t>> plain = seal.Open(key, *stored);
         if (!plain)
             Error("record " + Quoted(key) +
@@ -151,114 +157,39 @@ struct SaveStorage::Impl {
         return plain;
     }
 
-    // Reads the key derivation of this database, writing a new one into a new database.
-    std::optional<KeyDerivation> LoadOrCreateKeyDerivation(const SaveStorageOptions& options) {
-        sqlite3_stmt* query = nullptr;
-        sqlite3_stmt* insert = nullptr;
-        std::optional<KeyDerivation> kdf;
-        bool ok = Write("set up", [&] {
-            if (sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) return false;
-            if (!Prepare("SELECT alg, ops, mem, salt FROM kdf WHERE id = 1", &query)) return false;
-            int rc = sqlite3_step(query);
-            if (rc == SQLITE_ROW) {
-                KeyDerivation k;
-                k.algorithm = sqlite3_column_int(query, 0);
-                sqlite3_int64 ops = sqlite3_column_int64(query, 1);
-                sqlite3_int64 mem = sqlite3_column_int64(query, 2);
-                k.ops = ops > 0 ? static_cast<unsigned long long>(ops) : 0;
-                k.memoryBytes = mem > 0 ? static_cast<std::size_t>(mem) : 0;
-                auto* salt = static_cast<const std::uint8_t*>(sqlite3_column_blob(query, 3));
-                k.salt.assign(salt, salt + sqlite3_column_bytes(query, 3));
-                kdf = std::move(k);
-                return true;
-            }
-            if (rc != SQLITE_DONE) return false;
-            KeyDerivation k = RecordSeal::NewKeyDerivation(options.kdfOps, options.kdfMemoryBytes);
-            if (!Prepare("INSERT INTO kdf(id, alg, ops, mem, salt) VALUES (1, ?1, ?2, ?3, ?4)",
-                         &insert))
-                return false;
-            sqlite3_bind_int(insert, 1, k.algorithm);
-            sqlite3_bind_int64(insert, 2, static_cast<sqlite3_int64>(k.ops));
-            sqlite3_bind_int64(insert, 3, static_cast<sqlite3_int64>(k.memoryBytes));
-            BindBlob(insert, 4, k.salt.data(), k.salt.size());
-            if (sqlite3_step(insert) != SQLITE_DONE) return false;
-            kdf = std::move(k);
-            return true;
-        });
-        sqlite3_finalize(query);
-        sqlite3_finalize(insert);
-        if (!ok) return std::nullopt;
-        return kdf;
+    // Passes a write's result on, reporting what the database met when it failed.
+    bool Stored(bool ok) {
+        if (!ok) Error(db.error());
+        return ok;
     }
 
-    bool Open(const std::filesystem::path& dir, const SaveStorageOptions& options) {
-        if (sodium_init() < 0) {
-            Error("the crypto library does not start");
-            return false;
+    bool RefuseSave(std::string_view what) {
+        if (!ready) {
+            // Name why it did not open, which is what the caller can act on.
+            Error(std::string(what) + " while the storage is not open" +
+                  (openError.empty() ? std::string() : " (" + openError + ")"));
+            return true;
         }
-        if (auto reason = RecordSeal::Reject(
-                RecordSeal::NewKeyDerivation(options.kdfOps, options.kdfMemoryBytes))) {
-            Error(std::string("key derivation options rejected: ") + *reason);
-            return false;
+        if (!saveOff.empty()) {
+            Error(std::string(what) + " refused: " + saveOff);
+            return true;
         }
-        // The folder holds the player's saves: only the owner may look inside.
-        if (!Application::CreateOwnerOnlyFolder(dir.string())) {
-            Error("cannot create the save folder " + dir.string() + ": " + std::strerror(errno));
-            return false;
-        }
-        std::filesystem::path file = dir / FileName;
-        if (!MakeDatabaseFile(file)) {
-            Error("cannot create " + file.string() + ": " + std::strerror(errno));
-            return false;
-        }
-        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-            return Fail("open " + file.string());
-        sqlite3_busy_timeout(db, 5000);
-        // WAL with full sync: a save that returned has reached the disk, and a crash at any
-        // moment leaves the previous record or the new one, never a mix.
-        if (!Prepare("PRAGMA journal_mode=WAL", &begin) || sqlite3_step(begin) != SQLITE_ROW ||
-            std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(begin, 0)), "wal") != 0)
-            return Fail("switch to WAL");
-        sqlite3_finalize(begin);
-        begin = nullptr;
-        if (sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
-            return Fail("set synchronous");
-        if (!Prepare("BEGIN IMMEDIATE", &begin) || !Prepare("COMMIT", &commit) ||
-            !Prepare("ROLLBACK", &rollback))
-            return Fail("prepare");
-        std::optional<KeyDerivation> kdf = LoadOrCreateKeyDerivation(options);
-        if (!kdf) return false;
-        // IsOpen() is the select statement being ready, so it is prepared last.
-        if (!Prepare("INSERT INTO records(k, v) VALUES (?1, ?2) "
-                     "ON CONFLICT(k) DO UPDATE SET v = excluded.v",
-                     &upsert) ||
-            !Prepare("DELETE FROM records WHERE k = ?1", &remove))
-            return Fail("prepare");
-        if (auto reason = RecordSeal::Reject(*kdf)) {
-            Error(std::string("stored key derivation rejected: ") + *reason);
-            return false;
-        }
-        if (!seal.DeriveKey(options.password, *kdf)) {
-            Error("key derivation failed (out of memory?)");
-            return false;
-        }
-        if (!Prepare("SELECT v FROM records WHERE k = ?1", &select)) return Fail("prepare");
-        folder = dir;
-        return true;
+        return false;
     }
 };
 
 SaveStorage::SaveStorage() : impl_(std::make_unique<Impl>()) {}
 SaveStorage::~SaveStorage() = default;
 
-bool SaveStorage::Open(const std::filesystem::path& folder, const SaveStorageOptions& options) {
-    if (IsOpen()) {
+bool SaveStorage::BeginOpen(const std::filesystem::path& folder,
+                            const SaveStorageOptions& options) {
+    if (impl_->ready || impl_->derivation.joinable()) {
         if (impl_->folder == folder) return true;
         impl_->Error("already open on " + impl_->folder.string() + "; not reopened on " +
                      folder.string());
         return false;
     }
-    if (impl_->Open(folder, options)) {
+    if (impl_->BeginOpen(folder, options)) {
         impl_->openError.clear();
         return true;
     }
@@ -267,27 +198,39 @@ bool SaveStorage::Open(const std::filesystem::path& folder, const SaveStorageOpt
     return false;
 }
 
+bool SaveStorage::Open(const std::filesystem::path& folder, const SaveStorageOptions& options) {
+    return BeginOpen(folder, options) && IsOpen();
+}
+
 void SaveStorage::Close() {
     impl_->Close();
 }
 
-bool SaveStorage::IsOpen() const {
-    return impl_->select != nullptr;
+bool SaveStorage::IsOpen() {
+    return impl_->FinishOpen();
 }
 
 const std::string& SaveStorage::lastError() const {
     return impl_->lastError;
 }
 
-bool SaveStorage::SaveEncoded(std::string_view key, std::span<const std::uint8_t> plain) {
-    if (!IsOpen()) {
-        // Name why it did not open, which is what the caller can act on.
-        const std::string& why = impl_->openError;
-        impl_->Error("save of " + Quoted(key) + " while the storage is not open" +
-                     (why.empty() ? std::string() : " (" + why + ")"));
-        return false;
-    }
-    return impl_->Store(key, impl_->seal.Seal(key, plain));
+bool SaveStorage::CanSave() {
+    return IsOpen() && impl_->saveOff.empty();
+}
+
+const std::string& SaveStorage::saveOffReason() {
+    IsOpen();
+    return impl_->saveOff;
+}
+
+bool SaveStorage::Save(const SaveBatch& batch) {
+    IsOpen();
+    if (impl_->RefuseSave("save")) return false;
+    std::vector<SaveDatabase::Entry> sealed;
+    sealed.reserve(batch.entries().size());
+    for (const auto& [key, plain] : batch.entries())
+        sealed.emplace_back(key, impl_->seal.Seal(key, plain));
+    return impl_->Stored(impl_->db.Store(sealed));
 }
 
 std::optional<std::vector<std::uint8_t>> SaveStorage::LoadEncoded(std::string_view key) {
@@ -299,22 +242,21 @@ bool SaveStorage::Exists(std::string_view key) {
     return IsOpen() && impl_->Unseal(key).has_value();
 }
 
-void SaveStorage::Delete(std::string_view key) {
-    if (!IsOpen()) return;
-    impl_->Write("delete", [&] {
-        Use use{impl_->remove};
-        return BindBlob(impl_->remove, 1, key.data(), key.size()) == SQLITE_OK &&
-               sqlite3_step(impl_->remove) == SQLITE_DONE;
-    });
+bool SaveStorage::Delete(std::string_view key) {
+    IsOpen();
+    if (impl_->RefuseSave("delete")) return false;
+    return impl_->Stored(impl_->db.Remove(key));
 }
 
 std::optional<std::vector<std::uint8_t>> SaveStorage::ReadStoredBytes(std::string_view key) {
     if (!IsOpen()) return std::nullopt;
-    return impl_->Read(key);
+    return impl_->db.Read(key);
 }
 
 bool SaveStorage::WriteStoredBytes(std::string_view key, std::span<const std::uint8_t> bytes) {
-    return IsOpen() && impl_->Store(key, bytes);
+    if (!IsOpen() || impl_->RefuseSave("write")) return false;
+    SaveDatabase::Entry entry{std::string(key), {bytes.begin(), bytes.end()}};
+    return impl_->Stored(impl_->db.Store(std::span(&entry, 1)));
 }
 
 void SaveStorage::ReportUndecodable(std::string_view key, std::string_view typeName,

@@ -11,20 +11,10 @@
 #include <vector>
 
 #include "platform/storage/RecordReader.h"
-#include "platform/storage/RecordWriter.h"
+#include "platform/storage/SaveBatch.h"
+#include "platform/storage/SaveRecord.h"
 
 namespace hw {
-
-// A save record: plain data with a stable type name, a version and its own encoding.
-// Decode is handed a reader whose type name already matched and whose version is between
-// 1 and T::Version; it returns nothing when the fields do not read.
-template <class T>
-concept SaveRecord = requires(const T& record, RecordWriter& w, RecordReader& r) {
-    { T::TypeName } -> std::convertible_to<std::string_view>;
-    { T::Version } -> std::convertible_to<std::uint32_t>;
-    record.Encode(w);
-    { T::Decode(r) } -> std::same_as<std::optional<T>>;
-};
 
 struct SaveStorageOptions {
     // The encryption password; it is used to derive the key and then forgotten.
@@ -39,6 +29,9 @@ struct SaveStorageOptions {
 // folder, each record encrypted and authenticated. Keys are plain data of any content.
 // A record that does not authenticate (altered, or sealed under another password) or does not
 // decode counts as absent and is reported as an error on the diagnostic channel.
+// Saving is off for the whole run, with one diagnostic, when the password does not match the
+// database (so the real records are never overwritten) or when the database can only be read
+// (a full disk): saves then return false and saved games still load.
 // Every call is synchronous; a save is durable once it returns. Main thread only.
 class SaveStorage {
 public:
@@ -51,17 +44,23 @@ public:
     // The settings are set once: opening again while open keeps the first ones (and returns
     // true for the same folder). False, with a diagnostic, when the database cannot be used.
     bool Open(const std::filesystem::path& folder, const SaveStorageOptions& options);
+    // Open, with the key derived on a worker thread: the first call that needs the key waits
+    // for it only if it is not ready yet.
+    bool BeginOpen(const std::filesystem::path& folder, const SaveStorageOptions& options);
     void Close();
-    bool IsOpen() const;
+    bool IsOpen();
+    // Whether saves reach the database in this run; why not, when they don't.
+    bool CanSave();
+    const std::string& saveOffReason();
     // The database file inside the folder.
     static constexpr const char* FileName = "saves.db";
 
     template <SaveRecord T>
     bool Save(std::string_view key, const T& record) {
-        RecordWriter w(T::TypeName, T::Version);
-        record.Encode(w);
-        return SaveEncoded(key, w.bytes());
+        return Save(SaveBatch().Add(key, record));
     }
+    // Every record of the batch or none of them.
+    bool Save(const SaveBatch& batch);
 
     template <SaveRecord T>
     std::optional<T> Load(std::string_view key) {
@@ -84,15 +83,14 @@ public:
 
     // True when a record that authenticates is stored under the key.
     bool Exists(std::string_view key);
-    // Removes the record; nothing happens when there is none.
-    void Delete(std::string_view key);
+    // Removes the record; nothing happens when there is none. False when it could not.
+    bool Delete(std::string_view key);
 
     // The sealed bytes as stored, for tools and tests that need to look at or alter them.
     std::optional<std::vector<std::uint8_t>> ReadStoredBytes(std::string_view key);
     bool WriteStoredBytes(std::string_view key, std::span<const std::uint8_t> bytes);
 
 private:
-    bool SaveEncoded(std::string_view key, std::span<const std::uint8_t> plain);
     std::optional<std::vector<std::uint8_t>> LoadEncoded(std::string_view key);
     static void ReportUndecodable(std::string_view key, std::string_view typeName,
                                   const RecordReader& r);

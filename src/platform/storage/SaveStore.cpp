@@ -1,9 +1,25 @@
 #include "platform/storage/SaveStore.h"
 
+#include <sodium.h>
+
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/storage/SavePassword.h"
 
 namespace hw {
+
+namespace {
+
+std::array<unsigned char, 32> Fingerprint(const std::string& password) {
+    std::array<unsigned char, 32> out{};
+    if (sodium_init() >= 0)
+        crypto_generichash(out.data(), out.size(),
+                           reinterpret_cast<const unsigned char*>(password.data()), password.size(),
+                           nullptr, 0);
+    return out;
+}
+
+}  // namespace
 
 SaveStore::SaveStore(World& world) : WorldModule(world) {}
 
@@ -12,6 +28,14 @@ SaveStorage& SaveStore::Current() {
 }
 
 void SaveStore::SetPassword(std::string password) {
+    if (openTried_) {
+        if (Fingerprint(password) != openedWith_)
+            Log::Diag(
+                "SaveStorage: the save password changed after the storage opened; "
+                "the first one stays for this run");
+        sodium_memzero(password.data(), password.size());
+        return;
+    }
     options_.password = std::move(password);
     passwordSet_ = true;
 }
@@ -21,17 +45,21 @@ void SaveStore::SetKeyDerivationCost(unsigned long long ops, std::size_t memoryB
     options_.kdfMemoryBytes = memoryBytes;
 }
 
-SaveStorage& SaveStore::storage() {
+void SaveStore::Prepare() {
     // One attempt per run: a folder that cannot be used stays unusable, and every call on a
     // closed storage is a harmless no-op with its own diagnostic.
-    if (!openTried_) {
-        openTried_ = true;
-        if (!passwordSet_) SetPassword(ResolveSavePassword(world().project().raw()));
-        storage_.Open(world().app().dataDir, options_);
-        // The password is only needed to derive the key; do not keep it around.
-        options_.password.assign(options_.password.size(), '\0');
-        options_.password.clear();
-    }
+    if (openTried_) return;
+    openTried_ = true;
+    if (!passwordSet_) SetPassword(ResolveSavePassword(world().project().raw()));
+    openedWith_ = Fingerprint(options_.password);
+    storage_.BeginOpen(world().app().dataDir, options_);
+    // The password is only needed to derive the key; do not keep it around.
+    sodium_memzero(options_.password.data(), options_.password.size());
+    options_.password.clear();
+}
+
+SaveStorage& SaveStore::storage() {
+    Prepare();
     return storage_;
 }
 

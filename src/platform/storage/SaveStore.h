@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstddef>
 #include <string>
 
@@ -18,8 +19,12 @@ public:
     // The storage of the current World.
     static SaveStorage& Current();
 
+    // Opens the storage now and derives its key on a worker thread, so that the first save
+    // or load of the run does not wait for it (the launch calls this before the first scene).
+    void Prepare();
+
     // The defaults the storage opens with (encryption is always on). The first open keeps
-    // them for the rest of the run.
+    // them for the rest of the run; a different password after that is reported and ignored.
     void SetPassword(std::string password);
     // Key derivation cost of a database made from now on.
     void SetKeyDerivationCost(unsigned long long ops, std::size_t memoryBytes);
@@ -30,6 +35,7 @@ private:
     SaveStorageOptions options_;
     bool passwordSet_ = false;
     bool openTried_ = false;
+    std::array<unsigned char, 32> openedWith_{};  // hash of the password of the open
     SaveStorage storage_;
 };
 
