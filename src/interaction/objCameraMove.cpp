@@ -1,0 +1,10 @@
+#include "interaction/objCameraMove.h"
+
+#include "platform/core/TypeRegistry.h"
+
+namespace hw {
+using ward::objCameraMove;
+HW_REGISTER_COMPONENT(objCameraMove) {
+    t.Field("_CamTransform", &objCameraMove::_CamTransform);
+}
+}  // namespace hw

@@ -1,0 +1,19 @@
+#include "interaction/objSpriteBtn.h"
+
+#include "platform/core/TypeRegistry.h"
+
+namespace ward {
+
+void objSpriteBtn::Action() {
+    myEvent.Invoke();
+}
+
+}  // namespace ward
+
+namespace hw {
+using ward::objSpriteBtn;
+HW_REGISTER_COMPONENT(objSpriteBtn) {
+    t.Field("myEvent", &objSpriteBtn::myEvent);
+    t.Operation("Action", &objSpriteBtn::Action);
+}
+}  // namespace hw
