@@ -32,8 +32,10 @@ void objDoor::Start() {
         direct = f.z > 0 ? 1 : 2;
 
     const hw::Vector3 e = transform().localEulerAngles();
-    // Whole degrees, halves to even: 179.5 gives 180.
-    const float base = hw::Mathf::Round(e.y);
+    // Whole degrees, halves to even: 179.5 gives 180. The angle read back from the rotation
+    // carries float noise (179.5 comes back as 179.49998), so it is settled to a thousandth
+    // of a degree first.
+    const float base = hw::Mathf::Round(std::round(e.y * 1000.0f) / 1000.0f);
     doorOpenAngle = invertDoorOpen ? base - 90 : base + 90;
     doorOpenAngle2 = _OnlyOneWay ? doorOpenAngle : (invertDoorOpen ? base + 90 : base - 90);
     doorClosedAngle = base;
