@@ -44,10 +44,6 @@ void FlyToPos::FixedUpdate() {
     if (pose.done) _isLerping = false;
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::FlyToPos;
 HW_REGISTER_COMPONENT(FlyToPos) {
     t.Field("_isLerping", &FlyToPos::_isLerping);
     t.Field("_Speed", &FlyToPos::_Speed);
@@ -56,4 +52,5 @@ HW_REGISTER_COMPONENT(FlyToPos) {
     t.Operation("Action", &FlyToPos::Action);
     t.Operation("Stop", &FlyToPos::Stop);
 }
-}  // namespace hw
+
+}  // namespace ward

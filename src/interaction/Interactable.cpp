@@ -150,10 +150,6 @@ void Interactable::OnTriggerExit(hw::Collider& other) {
     if (other.CompareTag("AvCollider") && interactOnCollision && avCollision) avCollision = false;
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::Interactable;
 HW_REGISTER_COMPONENT(Interactable) {
     t.Field("interactOnCollision", &Interactable::interactOnCollision);
     t.Field("_Name", &Interactable::_Name);
@@ -173,4 +169,5 @@ HW_REGISTER_COMPONENT(Interactable) {
     t.Operation("ReticleFocus", &Interactable::ReticleFocus);
     t.Operation("ReticleDeFocus", &Interactable::ReticleDeFocus);
 }
-}  // namespace hw
+
+}  // namespace ward

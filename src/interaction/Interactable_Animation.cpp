@@ -36,10 +36,6 @@ void Interactable_Animation::Locked() {
     PlayOrStop(_AnimationLocked);
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::Interactable_Animation;
 HW_REGISTER_COMPONENT(Interactable_Animation) {
     t.Field("_AnimationObject", &Interactable_Animation::_AnimationObject);
     t.Field("_AnimationIdle", &Interactable_Animation::_AnimationIdle);
@@ -48,4 +44,5 @@ HW_REGISTER_COMPONENT(Interactable_Animation) {
     t.Operation("Action", &Interactable_Animation::Action);
     t.Operation("Locked", &Interactable_Animation::Locked);
 }
-}  // namespace hw
+
+}  // namespace ward

@@ -33,10 +33,6 @@ void Interactable_Audio::Locked() {
     PlayOnce(_LockedClip);
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::Interactable_Audio;
 HW_REGISTER_COMPONENT(Interactable_Audio) {
     t.Field("_Volume", &Interactable_Audio::_Volume);
     t.Field("_ActionClip", &Interactable_Audio::_ActionClip);
@@ -46,4 +42,5 @@ HW_REGISTER_COMPONENT(Interactable_Audio) {
     t.Operation("Unlocked", &Interactable_Audio::Unlocked);
     t.Operation("Locked", &Interactable_Audio::Locked);
 }
-}  // namespace hw
+
+}  // namespace ward

@@ -10,12 +10,9 @@ void Interactable_UnlockRemove::Action() {
     if (_SceneObject) world().Destroy(*_SceneObject);
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::Interactable_UnlockRemove;
 HW_REGISTER_COMPONENT(Interactable_UnlockRemove) {
     t.Field("_SceneObject", &Interactable_UnlockRemove::_SceneObject);
     t.Operation("Action", &Interactable_UnlockRemove::Action);
 }
-}  // namespace hw
+
+}  // namespace ward

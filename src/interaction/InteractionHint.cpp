@@ -66,13 +66,10 @@ void InteractionHint::Transparent() {
     _Icon->transform().SetLocalScale(_OriginalIconScale);
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::InteractionHint;
 HW_REGISTER_COMPONENT(InteractionHint) {
     t.Field("_Active", &InteractionHint::_Active);
     t.Operation("Visible", &InteractionHint::Visible);
     t.Operation("Transparent", &InteractionHint::Transparent);
 }
-}  // namespace hw
+
+}  // namespace ward

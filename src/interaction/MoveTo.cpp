@@ -31,10 +31,6 @@ hw::Routine MoveTo::MoveToPosition(hw::Vector3 _NextPosition, float aTime) {
     }
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::MoveTo;
 HW_REGISTER_COMPONENT(MoveTo) {
     t.Field("_TargetPosition", &MoveTo::_TargetPosition);
     t.Field("time", &MoveTo::time);
@@ -42,4 +38,5 @@ HW_REGISTER_COMPONENT(MoveTo) {
     t.Operation("MoveToOriginalPosition", &MoveTo::MoveToOriginalPosition);
     t.Operation("SetPosition", &MoveTo::SetPosition);
 }
-}  // namespace hw
+
+}  // namespace ward

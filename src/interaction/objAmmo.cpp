@@ -2,9 +2,10 @@
 
 #include "platform/core/TypeRegistry.h"
 
-namespace hw {
-using ward::objAmmo;
+namespace ward {
+
 HW_REGISTER_COMPONENT(objAmmo) {
     t.Field("_AmmunitionAmount", &objAmmo::_AmmunitionAmount);
 }
-}  // namespace hw
+
+}  // namespace ward

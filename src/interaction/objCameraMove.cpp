@@ -2,9 +2,10 @@
 
 #include "platform/core/TypeRegistry.h"
 
-namespace hw {
-using ward::objCameraMove;
+namespace ward {
+
 HW_REGISTER_COMPONENT(objCameraMove) {
     t.Field("_CamTransform", &objCameraMove::_CamTransform);
 }
-}  // namespace hw
+
+}  // namespace ward

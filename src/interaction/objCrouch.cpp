@@ -2,12 +2,13 @@
 
 #include "platform/core/TypeRegistry.h"
 
-namespace hw {
-using ward::objCrouch;
+namespace ward {
+
 HW_REGISTER_COMPONENT(objCrouch) {
     t.Field("CrouchPosition", &objCrouch::CrouchPosition);
     t.Field("StandPosition", &objCrouch::StandPosition);
     t.Field("modifyYPositionForCrouch", &objCrouch::modifyYPositionForCrouch);
     t.Field("modifyYPositionForStand", &objCrouch::modifyYPositionForStand);
 }
-}  // namespace hw
+
+}  // namespace ward

@@ -148,10 +148,6 @@ void objDoor::LockDoor() {
     SetLocked(true);
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::objDoor;
 HW_REGISTER_COMPONENT(objDoor) {
     t.Field("rotationOrientation", &objDoor::rotationOrientation);
     t.Field("speed", &objDoor::speed);
@@ -168,4 +164,5 @@ HW_REGISTER_COMPONENT(objDoor) {
     t.Operation("UnlockDoor", &objDoor::UnlockDoor);
     t.Operation("LockDoor", &objDoor::LockDoor);
 }
-}  // namespace hw
+
+}  // namespace ward

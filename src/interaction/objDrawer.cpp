@@ -82,10 +82,6 @@ void objDrawer::LockDrawer() {
     SetLocked(true);
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::objDrawer;
 HW_REGISTER_COMPONENT(objDrawer) {
     t.Field("_State", &objDrawer::_State);
     t.Field("_OpenDistance", &objDrawer::_OpenDistance);
@@ -98,4 +94,5 @@ HW_REGISTER_COMPONENT(objDrawer) {
     t.Operation("UnlockDrawer", &objDrawer::UnlockDrawer);
     t.Operation("LockDrawer", &objDrawer::LockDrawer);
 }
-}  // namespace hw
+
+}  // namespace ward

@@ -52,14 +52,11 @@ hw::Routine objEnabler::DestroyWhenQuiet() {
     world().Destroy(gameObject());
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::objEnabler;
 HW_REGISTER_COMPONENT(objEnabler) {
     t.Field("pickupSound", &objEnabler::pickupSound);
     t.Field("sceneobjectName", &objEnabler::sceneobjectName);
     t.Field("goToEnable", &objEnabler::goToEnable);
     t.Operation("Action", &objEnabler::Action);
 }
-}  // namespace hw
+
+}  // namespace ward

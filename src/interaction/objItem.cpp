@@ -73,12 +73,9 @@ hw::Routine objItem::FadeToAlpha(float aValue, float aTime) {
     });
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::objItem;
 HW_REGISTER_COMPONENT(objItem) {
     t.Operation("Action", &objItem::Action);
     t.Operation("DestroyThisItem", &objItem::DestroyThisItem);
 }
-}  // namespace hw
+
+}  // namespace ward

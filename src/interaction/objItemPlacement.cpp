@@ -39,14 +39,11 @@ void objItemPlacement::FixedUpdate() {
     if (pose.done) _isLerping = false;
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::objItemPlacement;
 HW_REGISTER_COMPONENT(objItemPlacement) {
     t.Field("placePosition", &objItemPlacement::placePosition);
     t.Field("placeRotation", &objItemPlacement::placeRotation);
     t.Field("lerpSpeed", &objItemPlacement::lerpSpeed);
     t.Operation("Action", &objItemPlacement::Action);
 }
-}  // namespace hw
+
+}  // namespace ward

@@ -64,10 +64,6 @@ void objPickup::Show() {
     if (_Renderer) _Renderer->SetEnabled(true);
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::objPickup;
 HW_REGISTER_COMPONENT(objPickup) {
     t.Field("_PickupEulerAngles", &objPickup::_PickupEulerAngles);
     t.Field("_CollisionCount", &objPickup::_CollisionCount);
@@ -78,4 +74,5 @@ HW_REGISTER_COMPONENT(objPickup) {
     t.Operation("Hide", &objPickup::Hide);
     t.Operation("Show", &objPickup::Show);
 }
-}  // namespace hw
+
+}  // namespace ward

@@ -33,11 +33,8 @@ hw::Routine objRemoveable::Vanish() {
     gameObject().SetActive(false);
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::objRemoveable;
 HW_REGISTER_COMPONENT(objRemoveable) {
     t.Operation("Action", &objRemoveable::Action);
 }
-}  // namespace hw
+
+}  // namespace ward

@@ -8,12 +8,9 @@ void objSpriteBtn::Action() {
     myEvent.Invoke();
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::objSpriteBtn;
 HW_REGISTER_COMPONENT(objSpriteBtn) {
     t.Field("myEvent", &objSpriteBtn::myEvent);
     t.Operation("Action", &objSpriteBtn::Action);
 }
-}  // namespace hw
+
+}  // namespace ward

@@ -25,12 +25,9 @@ void objStage::Action() {
         myMan->GoToStage(nextStage);
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::objStage;
 HW_REGISTER_COMPONENT(objStage) {
     t.Field("nextStage", &objStage::nextStage);
     t.Operation("Action", &objStage::Action);
 }
-}  // namespace hw
+
+}  // namespace ward

@@ -2,10 +2,11 @@
 
 #include "platform/core/TypeRegistry.h"
 
-namespace hw {
-using ward::objTeleporter;
+namespace ward {
+
 HW_REGISTER_COMPONENT(objTeleporter) {
     t.Field("targetPosition", &objTeleporter::targetPosition);
     t.Field("modifyYPosition", &objTeleporter::modifyYPosition);
 }
-}  // namespace hw
+
+}  // namespace ward

@@ -2,9 +2,10 @@
 
 #include "platform/core/TypeRegistry.h"
 
-namespace hw {
-using ward::objWatchable;
+namespace ward {
+
 HW_REGISTER_COMPONENT(objWatchable) {
     t.Field("rotateOnPickup", &objWatchable::rotateOnPickup);
 }
-}  // namespace hw
+
+}  // namespace ward

@@ -72,10 +72,6 @@ hw::Routine objWeapon::Remove() {
     co_await hw::NextFrame();
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::objWeapon;
 HW_REGISTER_COMPONENT(objWeapon) {
     t.Field("flytoPos", &objWeapon::flytoPos);
     t.Field("pickupRotation", &objWeapon::pickupRotation);
@@ -83,4 +79,5 @@ HW_REGISTER_COMPONENT(objWeapon) {
     t.Operation("Action", &objWeapon::Action);
     t.Operation("DestroyThisItem", &objWeapon::DestroyThisItem);
 }
-}  // namespace hw
+
+}  // namespace ward

@@ -11,7 +11,7 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshRenderer.h"
-#include "player/PlayerTestSupport.h"
+#include "support/PlayerRig.h"
 
 namespace ward::test {
 
