@@ -1,6 +1,7 @@
 #include "interaction/objItemPlacement.h"
 
 #include "interaction/Flight.h"
+#include "interaction/FlyToPos.h"
 #include "interaction/Interactable.h"
 #include "interaction/LayerChange.h"
 #include "interaction/objItem.h"
@@ -17,6 +18,8 @@ void objItemPlacement::Action(hw::Ref<hw::Transform> itemTransform) {
     item = itemTransform;
     item->SetParent(&transform(), true);
     item->gameObject().SetLayer(LayerChange::kDefault);
+    // An item still flying into the tray would otherwise fight the placing flight.
+    if (auto* flight = item->gameObject().GetComponent<FlyToPos>()) flight->Stop();
     // Placed for good: the item can no longer be used up, the place no longer used.
     if (auto* used = item->gameObject().GetComponent<objItem>()) world().Destroy(*used);
     if (auto* interactable = GetComponent<Interactable>()) world().Destroy(*interactable);

@@ -67,6 +67,9 @@ TEST(ItemPlacement, PlacedAtConstantSpeedAndNoLongerUsable) {
     hw::Transform& tray = w.Object("ItemTray").transform();
     hw::GameObject& statue = w.AddItem("Statue", tray);
     statue.SetLayer(5);
+    // Still flying into the tray when it is placed: the placement takes over.
+    auto& intoTray = statue.AddComponent<FlyToPos>();
+    intoTray.CustomAction(true, {-50, 0, 0}, {}, 1.0f);
     w.Get<Interactable>("Shelf").Action();
     EXPECT_EQ(statue.transform().parent(), &w.Object("Shelf").transform());
     EXPECT_EQ(statue.layer(), 0);
