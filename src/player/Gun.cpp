@@ -1,11 +1,29 @@
 #include "player/Gun.h"
 
+#include <string>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Random.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/TextLabel.h"
 #include "progression/Settings.h"
 
 namespace ward {
 
+namespace {
+constexpr double kFlashTime = 0.16;
+constexpr double kCooldownRest = 0.05;
+}  // namespace
+
+// The model may be a part below the gun object.
+void Gun::FindParts() {
+    if (!_Renderer) _Renderer = GetComponentInChildren<hw::Renderer>(true);
+    if (!_AudSource) _AudSource = GetComponent<hw::AudioSource>();
+}
+
 void Gun::Awake() {
+    FindParts();
     // The count carried over from the last level replaces the scene's magazine. It is taken
     // at creation, before any start: the level manager's start may restore a savegame's
     // count over it or save it with the level's first stage, whichever object comes first.
@@ -30,6 +48,12 @@ void Gun::SetAmmo(int _Amount) {
     UpdateAmmo();
 }
 
+void Gun::AddAmmo(int _Amount) {
+    PlayAudio(_Reload);
+    _AmmoBackup += _Amount;
+    UpdateAmmo();
+}
+
 void Gun::UpdateAmmo() {
     if (_Ammo <= 0 && _AmmoBackup > 0) {
         if (_AmmoBackup < kMagazine + 1) {
@@ -40,11 +64,73 @@ void Gun::UpdateAmmo() {
             _AmmoBackup -= kMagazine;
         }
     }
+    UpdateAmmoText();
+}
+
+void Gun::UpdateAmmoText() {
+    if (_AmmoText) _AmmoText->text = std::to_string(_Ammo) + "/" + std::to_string(_AmmoBackup);
+}
+
+bool Gun::Shoot(Enemy*) {
+    if (_GunCooldown) return false;
+    if (_Ammo > 0) {
+        --_Ammo;
+    } else if (_AmmoBackup > 0) {
+        --_AmmoBackup;
+    } else {
+        PlayAudio(_Empty);
+        return false;
+    }
+    UpdateAmmo();
+    StartRoutine(ShootRoutine());
+    return true;
+}
+
+hw::Routine Gun::ShootRoutine() {
+    _GunCooldown = true;
+    int pick = _SunSndRNG;
+    while (pick == _SunSndRNG) pick = hw::Random::Range(0, 3);
+    _SunSndRNG = pick;
+    const std::shared_ptr<hw::AudioClip>* shots[] = {&_Shoot_1, &_Shoot_2, &_Shoot_3};
+    PlayAudio(*shots[pick]);
+    co_await hw::Wait(kFlashTime);
+    co_await hw::Wait(kCooldownRest);
+    _GunCooldown = false;
+    co_await hw::NextFrame();
+}
+
+void Gun::Activate() {
+    _Active = true;
+    FindParts();
+    if (_Renderer) _Renderer->SetEnabled(true);
+    if (_AmmoText) _AmmoText->SetEnabled(true);
+}
+
+void Gun::Deactivate() {
+    _Active = false;
+    FindParts();
+    if (_Renderer) _Renderer->SetEnabled(false);
+    if (_AmmoText) _AmmoText->SetEnabled(false);
+}
+
+void Gun::PlayAudio(const std::shared_ptr<hw::AudioClip>& _AudClip) {
+    if (_AudSource) _AudSource->PlayOneShot(_AudClip);
 }
 
 HW_REGISTER_COMPONENT(Gun) {
     t.Field("_Ammo", &Gun::_Ammo);
+    t.Field("_Shoot_1", &Gun::_Shoot_1);
+    t.Field("_Shoot_2", &Gun::_Shoot_2);
+    t.Field("_Shoot_3", &Gun::_Shoot_3);
+    t.Field("_Empty", &Gun::_Empty);
+    t.Field("_Reload", &Gun::_Reload);
+    t.Field("_AmmoText", &Gun::_AmmoText);
+    t.Field("_GunCooldown", &Gun::_GunCooldown);
+    t.Field("_Active", &Gun::_Active);
     t.Operation("SetAmmo", &Gun::SetAmmo);
+    t.Operation("AddAmmo", &Gun::AddAmmo);
+    t.Operation("Activate", &Gun::Activate);
+    t.Operation("Deactivate", &Gun::Deactivate);
 }
 
 }  // namespace ward

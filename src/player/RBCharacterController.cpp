@@ -1,5 +1,7 @@
 #include "player/RBCharacterController.h"
 
+#include <cmath>
+
 #include "platform/core/FadeLoop.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -15,6 +17,10 @@ namespace ward {
 namespace {
 constexpr const char* kPlatformTag = "PlayerPlatform";
 
+// Within this angle of straight up or down the view's own forward says nothing reliable
+// about the heading: a head bob tipping it past vertical would flip it.
+constexpr float kNearVerticalCos = 0.9848f;  // cos 10°
+
 hw::Vector3 Flat(hw::Vector3 v) {
     return {v.x, 0.0f, v.z};
 }
@@ -22,9 +28,7 @@ hw::Vector3 Flat(hw::Vector3 v) {
 
 void RBCharacterController::Awake() {
     _CC = GetComponent<hw::CharacterCapsule>();
-    const float height = _CC ? _CC->height : 0.0f;
-    // Fixed in world space at creation: 0.1 m above the capsule's bottom.
-    _GroundCheckPosition = transform().position() - hw::Vector3(0, height * 0.5f - 0.1f, 0);
+    PlaceGroundCheck();
     _walkSpeed = _maxSpeed;
     _runSpeed = _maxSpeed + _addMaxSpeedRun;
     StopRoutine(FadeSpeedRoutine);
@@ -37,9 +41,7 @@ void RBCharacterController::Update() {
         _CC->Move(hw::Vector3::zero());
         return;
     }
-    _isGrounded =
-        hw::Physics::CheckSphere(_GroundCheckPosition, GroundDistance,
-                                 static_cast<uint32_t>(Ground), hw::QueryTriggers::Ignore);
+    CheckGround();
 
     hw::Vector3 v = hw::Vector3(_MoveInput.x, 0, _MoveInput.y) * _acceleration;
     if (v.magnitude() > _actMaxSpeed) v = v.normalized() * _actMaxSpeed;
@@ -52,15 +54,36 @@ void RBCharacterController::Update() {
     hw::Vector3 right = hw::Vector3::right();
     if (hw::Camera* cam = hw::Camera::main()) {
         right = Flat(cam->transform().right()).normalized();
-        forward = Flat(cam->transform().forward());
-        // Looking straight down (or up) leaves no horizontal forward; the heading is then
-        // the one at right angles to the view's right.
-        forward = forward.magnitude() > 1e-4f ? forward.normalized()
-                                              : hw::Vector3::Cross(right, hw::Vector3::up());
+        const hw::Vector3 view = cam->transform().forward();
+        // Near straight down (or up) the heading is the one at right angles to the view's
+        // right, which stays level however far the view tips.
+        forward = std::abs(view.y) < kNearVerticalCos
+                      ? Flat(view).normalized()
+                      : hw::Vector3::Cross(right, hw::Vector3::up());
     }
     hw::Vector3 w = forward * v.z + right * v.x;
     w.y += _Gravity;
     _CC->Move(w * hw::Time::deltaTime());
+}
+
+// 0.1 m above the capsule's bottom where it is now, so a player who spawned in the air,
+// rides a lift or crouches is checked where he stands.
+void RBCharacterController::PlaceGroundCheck() {
+    const float height = _CC ? _CC->height : 0.0f;
+    const hw::Vector3 center = _CC ? _CC->center : hw::Vector3::zero();
+    _GroundCheckPosition =
+        transform().TransformPoint(center) - hw::Vector3(0, height * 0.5f - 0.1f, 0);
+}
+
+void RBCharacterController::CheckGround() {
+    PlaceGroundCheck();
+    _isGrounded =
+        hw::Physics::CheckSphere(_GroundCheckPosition, GroundDistance,
+                                 static_cast<uint32_t>(Ground), hw::QueryTriggers::Ignore);
+}
+
+void RBCharacterController::FixedUpdate() {
+    if (_CC && active) CheckGround();
 }
 
 void RBCharacterController::OnTriggerStay(hw::Collider& other) {

@@ -34,6 +34,7 @@ public:
 
     void Awake() override;
     void Update() override;
+    void FixedUpdate() override;
     void OnTriggerStay(hw::Collider& other) override;
     void OnTriggerExit(hw::Collider& other) override;
 
@@ -46,6 +47,10 @@ public:
     hw::Routine FadeSpeed(float aValue, float aTime);
     void Enable() { active = true; }
     void Disable() { active = false; }
+
+private:
+    void PlaceGroundCheck();
+    void CheckGround();
 };
 
 }  // namespace ward

@@ -72,6 +72,35 @@ TEST_F(AnimatorTest, FadesIntoTheSameStateChangeNothingAndAnInterruptedFadeGoesO
     EXPECT_FALSE(animator.IsInTransition());
 }
 
+// A restart begins the playing state again: at once (Play) or through a fade from where it
+// is (CrossFade), also while a fade into it runs; a zero-length restart fade is a Play.
+TEST_F(AnimatorTest, ARestartBeginsThePlayingStateAgain) {
+    animator.Play("lunge");
+    world.Step(0.2);
+    animator.Play("lunge");
+    EXPECT_NEAR(animator.stateTime(), 0.2f, 1e-5);  // without restart it plays on
+    animator.Play("lunge", true);
+    EXPECT_EQ(animator.currentState(), "lunge");
+    EXPECT_FLOAT_EQ(animator.stateTime(), 0);
+
+    world.Step(0.2);
+    animator.CrossFade("lunge", 0.1f, true);
+    EXPECT_TRUE(animator.IsInTransition());
+    EXPECT_EQ(animator.nextState(), "lunge");
+    world.Step(0.05);
+    animator.CrossFade("lunge", 0.1f, true);  // again mid-fade: the fresh start is taken over
+    EXPECT_NEAR(animator.stateTime(), 0.05f, 1e-5);
+    EXPECT_NEAR(animator.transitionProgress(), 0, 1e-5);
+    world.Step(0.1);
+    EXPECT_FALSE(animator.IsInTransition());
+    EXPECT_EQ(animator.currentState(), "lunge");
+    EXPECT_NEAR(animator.stateTime(), 0.1f, 1e-5);
+
+    animator.CrossFade("lunge", 0, true);
+    EXPECT_FLOAT_EQ(animator.stateTime(), 0);
+    EXPECT_FALSE(animator.IsInTransition());
+}
+
 // Takes the root motion and keeps what it was handed.
 class RootTaker : public Behaviour {
 public:

@@ -31,21 +31,13 @@ constexpr const char* kHead = "Player/Body/UpperBody/Head";
 constexpr const char* kCamera = "Player/Body/UpperBody/Head/Main Camera";
 const std::string kOverlays = std::string(kCamera) + "/FXCanvas/Damage";
 
-using Configure = std::function<void(Settings&)>;
-
-// The input modes as the menus set them; an empty one is a level started on its own.
-const Configure kDeveloper;
-const Configure kTouch = [](Settings&) {};
-const Configure kVR = [](Settings& s) { s.useVR = true; };
-const Configure kVRTouch = [](Settings& s) {
-    s.useVR = true;
-    s.useVRTouch = true;
-};
-const Configure kVRGamepad = [](Settings& s) {
-    s.useVR = true;
-    s.useController = true;
-};
-const Configure kHeadset = [](Settings& s) { s.OculusVR = true; };
+using test::Configure;
+using test::kDeveloper;
+using test::kHeadset;
+using test::kTouch;
+using test::kVR;
+using test::kVRGamepad;
+using test::kVRTouch;
 
 Configure WithDifficulty(int difficulty) {
     return [difficulty](Settings& s) { s.difficulty = difficulty; };
@@ -441,9 +433,13 @@ TEST(Player, ControlsOffAndOn) {
 TEST(Player, WalkingAnimationsFollowTheCapsulesSpeed) {
     Rig r(kTouch);
     Player& p = r.player();
+    r.Run(0.5);  // the hands' own start (sinking into "Hand_Idle") is over
     p.StartMoving();
-    r.rbcc().Move({0, 1, 0});
-    r.Run(0.5);
+    // The touch locomotion passes its stick on every frame: hold it forward.
+    for (int frame = 0; frame < 30; ++frame) {
+        r.Get<TouchMovement>("Player").GrabSpeed({0, 1});
+        r.world.Step();
+    }
     for (hw::Animator* a : {p.playrAnimator.get(), p.camAnimator.get(), p.leftHandAnimator.get(),
                             p.rightHandAnimator.get()}) {
         EXPECT_EQ(a->currentState(), "Motion");

@@ -9,6 +9,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "progression/Settings.h"
 #include "support/CaseName.h"
 #include "support/LevelFixture.h"  // TempFolder, OptionsFor, MakeSettings
 
@@ -28,6 +29,22 @@ inline std::string RigLevel(const std::string& extraObjects = "") {
         { "name": "Player", "prefab": "PlayerRig", "position": [0, 0.92, 0] } )" +
            extraObjects + "] }";
 }
+
+using Configure = std::function<void(Settings&)>;
+
+// The input modes as the menus set them; an empty one is a level started on its own.
+inline const Configure kDeveloper;
+inline const Configure kTouch = [](Settings&) {};
+inline const Configure kVR = [](Settings& s) { s.useVR = true; };
+inline const Configure kVRTouch = [](Settings& s) {
+    s.useVR = true;
+    s.useVRTouch = true;
+};
+inline const Configure kVRGamepad = [](Settings& s) {
+    s.useVR = true;
+    s.useController = true;
+};
+inline const Configure kHeadset = [](Settings& s) { s.OculusVR = true; };
 
 using hw::test::CaseName;
 

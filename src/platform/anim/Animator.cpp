@@ -15,7 +15,7 @@ HW_REGISTER_COMPONENT(Animator) {
     t.Field("controller", &Animator::controller);
     t.Field("speed", &Animator::speed);
     t.Field("applyRootMotion", &Animator::applyRootMotion);
-    t.Operation("Play", &Animator::Play);
+    t.Operation("Play", static_cast<void (Animator::*)(const std::string&)>(&Animator::Play));
     t.Operation("SetTrigger", &Animator::SetTrigger);
     t.Operation("ResetTrigger", &Animator::ResetTrigger);
 }
@@ -86,27 +86,27 @@ int Animator::StateIndex(const std::string& state, const char* use) {
     return s;
 }
 
-void Animator::Play(const std::string& state) {
+void Animator::Play(const std::string& state, bool restart) {
     int s = StateIndex(state, "Play");
-    if (s < 0 || (s == current_ && next_ < 0)) return;
+    if (s < 0 || (s == current_ && next_ < 0 && !restart)) return;
     current_ = s;
     time_ = 0;
     next_ = -1;
 }
 
-void Animator::CrossFade(const std::string& state, float seconds) {
-    if (int s = StateIndex(state, "CrossFade"); s >= 0) StartFade(s, seconds);
+void Animator::CrossFade(const std::string& state, float seconds, bool restart) {
+    if (int s = StateIndex(state, "CrossFade"); s >= 0) StartFade(s, seconds, restart);
 }
 
-void Animator::StartFade(int state, float seconds) {
-    if (next_ == state || (next_ < 0 && current_ == state)) return;
+void Animator::StartFade(int state, float seconds, bool restart) {
+    if (!restart && (next_ == state || (next_ < 0 && current_ == state))) return;
     if (next_ >= 0) {  // a fade cut short: the state faded into goes on from where it is
         current_ = next_;
         time_ = nextTime_;
         next_ = -1;
     }
     if (seconds <= 0) {
-        if (current_ != state) time_ = 0;
+        if (current_ != state || restart) time_ = 0;
         current_ = state;
         return;
     }
@@ -163,7 +163,7 @@ void Animator::TakeTransitions() {
             if (bound_->parameters()[static_cast<size_t>(c.parameter)].type ==
                 ParameterType::Trigger)
                 values_[static_cast<size_t>(c.parameter)] = false;
-        StartFade(t.to, t.duration);
+        StartFade(t.to, t.duration, false);
         return;
     }
 }

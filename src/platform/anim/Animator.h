@@ -23,12 +23,16 @@ public:
     float speed = 1;  // scales state time, cross-fades and root motion alike
     bool applyRootMotion = false;
 
-    // Switches to `state` at once, from its start; staying in it if it already plays.
-    void Play(const std::string& state);
+    // Switches to `state` at once, from its start; staying in it if it already plays,
+    // unless `restart` asks to begin it again (a recoil picked twice in a row).
+    void Play(const std::string& state) { Play(state, false); }
+    void Play(const std::string& state, bool restart);
     // Fades from the current state into `state` over `seconds` (animator time). The
     // current state stays current until the fade completes. A fade into the state that
-    // already plays, or is already being faded to, changes nothing.
-    void CrossFade(const std::string& state, float seconds);
+    // already plays, or is already being faded to, changes nothing unless `restart` is
+    // set: then the state fades from where it is into a fresh start of itself.
+    void CrossFade(const std::string& state, float seconds) { CrossFade(state, seconds, false); }
+    void CrossFade(const std::string& state, float seconds, bool restart);
 
     void SetBool(const std::string& parameter, bool value);
     bool GetBool(const std::string& parameter) const;
@@ -63,7 +67,7 @@ private:
     int ParameterIndex(const std::string& parameter, AnimatorController::ParameterType type,
                        const char* use) const;
     void TakeTransitions();
-    void StartFade(int state, float seconds);
+    void StartFade(int state, float seconds, bool restart);
     // Clip seconds `state` moves over a step of `step` seconds from `from`, within its clip.
     float Travel(const AnimatorController::State& state, float from, float step) const;
     void Pose();

@@ -52,6 +52,19 @@ void InputFeed::ConnectGamepad(int pad, std::string name) {
     pads_[pad].name = std::move(name);
 }
 
+int InputFeed::ConnectGamepad(std::string name) {
+    int pad = 0;
+    while (pads_.count(pad)) ++pad;
+    ConnectGamepad(pad, std::move(name));
+    return pad;
+}
+
+int InputFeed::GamepadNamed(std::string_view name) const {
+    for (const auto& [pad, p] : pads_)
+        if (p.name == name) return pad;
+    return -1;
+}
+
 void InputFeed::DisconnectGamepad(int pad) {
     auto it = pads_.find(pad);
     if (it == pads_.end()) return;

@@ -36,6 +36,10 @@ public:
 
     void ConnectGamepad(int pad, std::string name);
     void DisconnectGamepad(int pad);  // releases its buttons and centres its sticks
+    // By name, for scripts: a new pad takes the lowest free number, which is returned.
+    int ConnectGamepad(std::string name);
+    // The number of the first connected pad of that name, or -1.
+    int GamepadNamed(std::string_view name) const;
     // Stick axes −1..1, right and up positive.
     void GamepadAxis(int pad, int axis, float value);
     void GamepadButton(int pad, int button, bool down);

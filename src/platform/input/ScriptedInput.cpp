@@ -15,7 +15,11 @@ namespace {
     ScriptCommands::Register("key", &ScriptedInput::Key) &&
     ScriptCommands::Register("axis", &ScriptedInput::Axis) &&
     ScriptCommands::Register("pointer", &ScriptedInput::Pointer) &&
-    ScriptCommands::Register("look", &ScriptedInput::Look);
+    ScriptCommands::Register("look", &ScriptedInput::Look) &&
+    ScriptCommands::Register("gamepad", &ScriptedInput::Gamepad) &&
+    ScriptCommands::Register("touch", &ScriptedInput::Touch) &&
+    ScriptCommands::Register("accelerometer", &ScriptedInput::Accelerometer) &&
+    ScriptCommands::Register("gyroscope", &ScriptedInput::Gyroscope);
 
 std::optional<float> Number(const std::string& word) {
     auto j = nlohmann::json::parse(word, nullptr, false);
@@ -41,6 +45,12 @@ bool TwoNumbers(const std::vector<std::string>& args, size_t first, float& a, fl
     a = *x;
     b = *y;
     return true;
+}
+
+std::optional<int> WholeNumber(const std::string& word) {
+    auto v = Number(word);
+    if (!v || *v != std::floor(*v) || *v < 0 || *v > 1e6f) return std::nullopt;
+    return static_cast<int>(*v);
 }
 
 InputFeed& Feed(World& world) {
@@ -91,6 +101,77 @@ std::string ScriptedInput::Look(World& world, const std::vector<std::string>& ar
     float pitch = 0, heading = 0;
     if (!TwoNumbers(args, 0, pitch, heading)) return "look takes a pitch and a heading in degrees";
     Feed(world).Look(pitch, heading);
+    return {};
+}
+
+std::string ScriptedInput::Gamepad(World& world, const std::vector<std::string>& args) {
+    const char* usage =
+        "gamepad takes: connect NAME, disconnect NAME, axis NAME AXIS VALUE, button NAME N down|up";
+    if (args.size() < 2) return usage;
+    InputFeed& feed = Feed(world);
+    const std::string& what = args[0];
+    const std::string name = Unquoted(args[1]);
+    const int pad = feed.GamepadNamed(name);
+    if (what == "connect" && args.size() == 2) {
+        feed.ConnectGamepad(name);
+        return {};
+    }
+    if (what != "connect" && what != "disconnect" && what != "axis" && what != "button")
+        return usage;
+    if (pad < 0) return "no gamepad \"" + name + "\" is connected";
+    if (what == "disconnect" && args.size() == 2) {
+        feed.DisconnectGamepad(pad);
+        return {};
+    }
+    if (what == "axis" && args.size() == 4) {
+        auto axis = WholeNumber(args[2]);
+        auto v = Number(args[3]);
+        if (!axis || !v || *v < -1 || *v > 1)
+            return "gamepad axis takes an axis number and a value from -1 to 1";
+        feed.GamepadAxis(pad, *axis, *v);
+        return {};
+    }
+    if (what == "button" && args.size() == 4 && (args[3] == "down" || args[3] == "up")) {
+        auto button = WholeNumber(args[2]);
+        if (!button || *button >= kGamepadButtons)
+            return "gamepad button takes a button number below " + std::to_string(kGamepadButtons);
+        feed.GamepadButton(pad, *button, args[3] == "down");
+        return {};
+    }
+    return usage;
+}
+
+std::string ScriptedInput::Touch(World& world, const std::vector<std::string>& args) {
+    const char* usage = "touch takes: down ID X Y, move ID X Y, or up ID";
+    if (args.size() < 2) return usage;
+    auto id = WholeNumber(args[1]);
+    if (!id) return "touch: the finger id must be a whole number from 0";
+    InputFeed& feed = Feed(world);
+    float x = 0, y = 0;
+    if (args[0] == "up" && args.size() == 2) {
+        feed.TouchUp(*id);
+    } else if (args[0] == "down" && TwoNumbers(args, 2, x, y)) {
+        feed.TouchDown(*id, {x, y});
+    } else if (args[0] == "move" && TwoNumbers(args, 2, x, y)) {
+        feed.TouchMove(*id, {x, y});
+    } else {
+        return usage;
+    }
+    return {};
+}
+
+std::string ScriptedInput::Accelerometer(World& world, const std::vector<std::string>& args) {
+    if (args.size() != 3) return "accelerometer takes X Y Z in g";
+    auto x = Number(args[0]), y = Number(args[1]), z = Number(args[2]);
+    if (!x || !y || !z) return "accelerometer takes X Y Z in g";
+    Feed(world).SetAcceleration({*x, *y, *z});
+    return {};
+}
+
+std::string ScriptedInput::Gyroscope(World& world, const std::vector<std::string>& args) {
+    if (args.size() != 1 || (args[0] != "present" && args[0] != "absent"))
+        return "gyroscope takes present or absent";
+    Feed(world).SetGyroscope(args[0] == "present");
     return {};
 }
 

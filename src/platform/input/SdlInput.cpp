@@ -186,8 +186,9 @@ SdlInput::SdlInput() {
     }
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     for (int i = 0; i < SDL_NumSensors(); ++i) {
-        if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL && !accelerometer_)
-            accelerometer_ = SDL_SensorOpen(i);
+        const SDL_SensorType type = SDL_SensorGetDeviceType(i);
+        if (type == SDL_SENSOR_ACCEL && !accelerometer_) accelerometer_ = SDL_SensorOpen(i);
+        if (type == SDL_SENSOR_GYRO && !gyroscope_) gyroscope_ = SDL_SensorOpen(i);
     }
 }
 
@@ -195,6 +196,7 @@ SdlInput::~SdlInput() {
     for (auto& [id, pad] : pads_)
         SDL_GameControllerClose(static_cast<SDL_GameController*>(pad.controller));
     if (accelerometer_) SDL_SensorClose(static_cast<SDL_Sensor*>(accelerometer_));
+    if (gyroscope_) SDL_SensorClose(static_cast<SDL_Sensor*>(gyroscope_));
     SDL_QuitSubSystem(kSubsystems);
 }
 
@@ -232,6 +234,8 @@ int SdlInput::FingerSlot(int64_t sdlFinger) {
 }
 
 void SdlInput::ReadAccelerometer(InputFeed& feed) {
+    // Only a device that has one says so; otherwise a script's word stands.
+    if (gyroscope_) feed.SetGyroscope(true);
     if (!accelerometer_) return;
     float a[3] = {0, 0, 0};
     if (SDL_SensorGetData(static_cast<SDL_Sensor*>(accelerometer_), a, 3) != 0) return;

@@ -11,7 +11,7 @@ namespace hw {
 class InputFeed;
 
 // The desktop's devices through SDL: keyboard, mouse, touch, game controllers with
-// hot-plug, and the accelerometer where there is one. Pump() moves every pending event
+// hot-plug, and the accelerometer and gyroscope where there are. Pump() moves every pending event
 // into the input feed and reports what concerns the window.
 //
 // Positions reach the feed in pixels from the lower-left corner. The left mouse button is
@@ -89,6 +89,7 @@ private:
     std::map<int64_t, int> fingers_;
     int nextFinger_ = 0;
     void* accelerometer_ = nullptr;  // SDL_Sensor
+    void* gyroscope_ = nullptr;      // SDL_Sensor, opened only to say there is one
     bool captured_ = false;
     bool swallowClicks_ = false;
     bool mouseDown_ = false;
