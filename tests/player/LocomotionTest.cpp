@@ -331,7 +331,7 @@ TEST_P(OculusClick, TurnsBehindABlinkOrTogglesRunning) {
     }
     l.Run(0.2);
     EXPECT_FALSE(om.wait);
-    EXPECT_NEAR(hw::Mathf::DeltaAngle(0, l.headYaw()), c.yaw, 1e-3f);
+    EXPECT_NEAR(hw::Mathf::DeltaAngle(c.yaw, l.headYaw()), 0, 1e-3f);
     EXPECT_FALSE(om._isMoving);  // the pad is still pressed
 
     // Resting a finger again walks at the cap the toggle chose.
@@ -371,11 +371,14 @@ TEST_P(TouchControlsModes, ShowTheirButtons) {
     Level l(test::kTouch);
     TouchControls& tc = l.Get<TouchControls>(kTouchControls);
     (tc.*c.mode)();
-    const std::string base = std::string(kTouchControls) + "/";
-    EXPECT_EQ(l.Object(base + "LeftStick").activeSelf(), c.stick);
-    EXPECT_EQ(l.Object(base + "Fire1").activeSelf(), c.fire1);
-    EXPECT_EQ(l.Object(base + "Fire2").activeSelf(), c.fire2);
-    EXPECT_TRUE(l.Object(base + "Pause").activeSelf());  // the second child is left alone
+    auto shown = [&](const char* child) {
+        hw::Transform* t = tc.transform().Find(child);
+        return t && t->gameObject().activeSelf();
+    };
+    EXPECT_EQ(shown("LeftStick"), c.stick);
+    EXPECT_EQ(shown("Fire1"), c.fire1);
+    EXPECT_EQ(shown("Fire2"), c.fire2);
+    EXPECT_TRUE(shown("Pause"));  // the second child is left alone
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -401,7 +404,9 @@ TEST_P(DependOnMode, KeepsItsObjectOnlyInItsMode) {
     Level l(c.mode, kTouchOnly);
     l.world.Step();
     ASSERT_EQ(l.Get<Interactions>(std::string(kCamera) + "/Interaction").InputMode, c.inputMode);
-    EXPECT_EQ(l.world.Find("TouchOnly")->activeSelf(), c.inputMode == 1);
+    auto* depend = l.world.FindObjectOfType<DependOnInputMode>(true);
+    ASSERT_NE(depend, nullptr);
+    EXPECT_EQ(depend->gameObject().activeSelf(), c.inputMode == 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, DependOnMode,
@@ -417,7 +422,9 @@ TEST(DependOnInputMode, WithoutAPlayerItsObjectGoes) {
     test::SceneWorld w;
     w.Load(std::string(R"({ "scene": "NoPlayer", "objects": [ )") + (kTouchOnly + 1) + "] }");
     w.world.Step();
-    EXPECT_FALSE(w.world.Find("TouchOnly")->activeSelf());
+    auto* depend = w.world.FindObjectOfType<DependOnInputMode>(true);
+    ASSERT_NE(depend, nullptr);
+    EXPECT_FALSE(depend->gameObject().activeSelf());
 }
 
 TEST(AccelerometerVRCam, RollsByTheSmoothedSidewaysTiltClampedToADegree) {
