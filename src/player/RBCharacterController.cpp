@@ -1,5 +1,6 @@
 #include "player/RBCharacterController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/FadeLoop.h"
@@ -68,11 +69,12 @@ void RBCharacterController::Update() {
 
 // 0.1 m above the capsule's bottom where it is now, so a player who spawned in the air,
 // rides a lift or crouches is checked where he stands.
+// A capsule lower than its width (a deep crouch) is a ball: its bottom is a radius down.
 void RBCharacterController::PlaceGroundCheck() {
-    const float height = _CC ? _CC->height : 0.0f;
+    const float halfHeight = _CC ? std::max(_CC->height * 0.5f, _CC->radius) : 0.0f;
     const hw::Vector3 center = _CC ? _CC->center : hw::Vector3::zero();
     _GroundCheckPosition =
-        transform().TransformPoint(center) - hw::Vector3(0, height * 0.5f - 0.1f, 0);
+        transform().TransformPoint(center) - hw::Vector3(0, halfHeight - 0.1f, 0);
 }
 
 void RBCharacterController::CheckGround() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -9,7 +10,10 @@
 #include "platform/physics/CharacterCapsule.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/input/InputSystem.h"
+#include "platform/math/Mathf.h"
 #include "player/Footsteps.h"
+#include "player/Player.h"
 #include "player/PushRigidbodys.h"
 #include "player/RBCharacterController.h"
 #include "support/PlayerRig.h"
@@ -298,6 +302,123 @@ INSTANTIATE_TEST_SUITE_P(Speeds, FootstepPace, ::testing::Values(1.0f, 2.9f, 3.6
                              return "TenthsPerSecond" +
                                     std::to_string(static_cast<int>(p.param * 10));
                          });
+
+}  // namespace
+}  // namespace ward
+
+namespace ward {
+namespace {
+
+// The whole rig in developer mode, its camera bob playing, looking `pitch` degrees down
+// at `heading`: forward input must walk along the heading however close to vertical the
+// view is, and whichever way the bob tips it.
+struct HeadingCase {
+    const char* name;
+    float pitch, heading;
+    bool walking;  // the walking bob (pitch and roll) instead of the idle one
+};
+
+class ViewHeading : public ::testing::TestWithParam<HeadingCase> {};
+
+TEST_P(ViewHeading, ForwardFollowsTheHeadingNearVertical) {
+    const HeadingCase& c = GetParam();
+    test::SceneWorld w;
+    w.Load(test::RigLevel());
+    hw::InputFeed& feed = w.world.Module<hw::InputSystem>().feed();
+    feed.Look(c.pitch, c.heading);
+    w.world.Step();
+    if (c.walking) w.Get<Player>("Player").StartMoving();
+    feed.HoldAxis("Vertical", 1);
+    hw::Transform& root = w.Object("Player").transform();
+    // Over a whole bob cycle, every frame's step points along the heading.
+    for (int frame = 0; frame < 90; ++frame) {
+        const hw::Vector3 before = root.position();
+        w.world.Step();
+        hw::Vector3 step = root.position() - before;
+        step.y = 0;
+        if (frame < 10) continue;  // settling onto the floor
+        ASSERT_GT(step.magnitude(), 0.04f) << "frame " << frame;
+        const float heading = std::atan2(step.x, step.z) * 57.29578f;
+        EXPECT_NEAR(hw::Mathf::DeltaAngle(c.heading, heading), 0, 1.5f) << "frame " << frame;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(NearVertical, ViewHeading,
+                         ::testing::Values(HeadingCase{"Down80", 80, 0, true},
+                                           HeadingCase{"Down89", 89, 0, true},
+                                           HeadingCase{"Down89_99", 89.99f, 0, false},
+                                           HeadingCase{"Down89_99Walking", 89.99f, 30, true},
+                                           HeadingCase{"StraightDown", 90, 120, true},
+                                           HeadingCase{"StraightUp", -90, 200, true},
+                                           HeadingCase{"Up89", -89, 0, true},
+                                           HeadingCase{"Level", 0, 45, true}),
+                         test::CaseName());
+
+// Where the ground is checked: at the capsule's bottom wherever the player is now, on the
+// rig's ground layers.
+struct GroundCase {
+    const char* name;
+    const char* extra;       // more scene objects
+    hw::Vector3 spawn;       // the rig's start
+    hw::Vector3 moveTo;      // where the player is placed after settling (unless zero)
+    float height;            // the capsule's height after settling (0: as it is)
+    bool grounded;
+};
+
+class GroundCheck : public ::testing::TestWithParam<GroundCase> {};
+
+std::string Block(const char* layer) {
+    return std::string(R"(, { "name": "Block", "layer": ")") + layer + R"(", "position": [30, 0.5, 0],
+        "components": [ { "type": "BoxCollider", "size": [2, 1, 2] } ] })";
+}
+
+TEST_P(GroundCheck, AtTheCapsulesBottomOnTheGroundLayers) {
+    const GroundCase& c = GetParam();
+    test::SceneWorld w;
+    std::string level = test::RigLevel(c.extra);
+    const std::string start = "\"position\": [0, 0.92, 0] }";
+    const size_t at = level.find(start);
+    ASSERT_NE(at, std::string::npos);
+    level.replace(at, start.size(),
+                  "\"position\": [" + std::to_string(c.spawn.x) + ", " +
+                      std::to_string(c.spawn.y) + ", " + std::to_string(c.spawn.z) + "] }");
+    w.Load(level);
+    w.Run(1.0);
+    RBCharacterController& rbcc = w.Get<RBCharacterController>("Player");
+    if (c.moveTo != hw::Vector3::zero()) {
+        w.Object("Player").transform().SetPosition(c.moveTo);
+        rbcc._Gravity = 0;  // held where it was put
+    }
+    if (c.height > 0) w.Get<hw::CharacterCapsule>("Player").height = c.height;
+    w.world.Steps(3);
+    EXPECT_EQ(rbcc._isGrounded, c.grounded) << w.Object("Player").transform().position().y;
+    const hw::CharacterCapsule& capsule = w.Get<hw::CharacterCapsule>("Player");
+    const float bottom = w.Object("Player").transform().position().y -
+                         std::max(capsule.height * 0.5f, capsule.radius);
+    EXPECT_NEAR(rbcc._GroundCheckPosition.y, bottom + 0.1f, 1e-3f);
+}
+
+const std::string kDoorBlock = Block("Door");
+const std::string kPickupBlock = Block("Pickups");
+const std::string kToolBlock = Block("Tool");
+const std::string kEnemyBlock = Block("Enemies");
+const std::string kIgnorePlayerBlock = Block("Ignore Player");
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, GroundCheck,
+    ::testing::Values(
+        GroundCase{"SpawnedInTheAir", "", {0, 4, 0}, {}, 0, true},
+        GroundCase{"OverAHole", "", {0, 0.92f, 0}, {30, 0.92f, 0}, 0, false},
+        GroundCase{"HighUpAboveTheStart", "", {0, 0.92f, 0}, {0, 3, 0}, 0, false},
+        GroundCase{"Crouched", "", {0, 0.92f, 0}, {}, 0.4f, true},
+        GroundCase{"OnADoorLeaf", kDoorBlock.c_str(), {30, 1.92f, 0}, {}, 0, true},
+        GroundCase{"OnADroppedPickup", kPickupBlock.c_str(), {30, 1.92f, 0}, {}, 0, true},
+        GroundCase{"OnATool", kToolBlock.c_str(), {30, 1.92f, 0}, {}, 0, true},
+        GroundCase{"OnAnEnemy", kEnemyBlock.c_str(), {30, 1.92f, 0}, {}, 0, true},
+        // The player passes through these, so standing on them is falling.
+        GroundCase{"IgnorePlayerIsNoGround", kIgnorePlayerBlock.c_str(), {30, 1.92f, 0},
+                   {30, 1.92f, 0}, 0, false}),
+    test::CaseName());
 
 }  // namespace
 }  // namespace ward
