@@ -16,8 +16,8 @@ void AccelerometerVRCam::Start() {
 
 void AccelerometerVRCam::Update() {
     const float t = smooth > 0 ? hw::Time::deltaTime() / smooth : 1.0f;
-    currentAcceleration = hw::Vector3::Lerp(
-        currentAcceleration, hw::Input::acceleration() - initialAcceleration, t);
+    currentAcceleration =
+        hw::Vector3::Lerp(currentAcceleration, hw::Input::acceleration() - initialAcceleration, t);
     newRotation = hw::Mathf::Clamp(sensitivity * currentAcceleration.x, -1.0f, 1.0f);
     transform().SetLocalRotation(transform().localRotation() *
                                  hw::Quaternion::Euler(0, 0, -newRotation));

@@ -37,8 +37,8 @@ void Arm::Update() {
     currentLerpTime = std::min(currentLerpTime + hw::Time::deltaTime(), lerpTime);
     const float f = lerpTime > 0 ? currentLerpTime / lerpTime * speed : speed;
     const hw::Vector3 arm = transform().eulerAngles();
-    transform().SetEulerAngles({hw::Mathf::LerpAngle(arm.x, pitch, f),
-                                hw::Mathf::LerpAngle(arm.y, view.y, f), 0});
+    transform().SetEulerAngles(
+        {hw::Mathf::LerpAngle(arm.x, pitch, f), hw::Mathf::LerpAngle(arm.y, view.y, f), 0});
 }
 
 HW_REGISTER_COMPONENT(Arm) {

@@ -18,9 +18,9 @@ public:
 
     void Awake() override;
 
-    void Mode_Standard() { Show(true, false, true); }  // nothing to act on
-    void Mode_Interact() { Show(true, true, true); }   // something can be acted on
-    void Mode_Watching() { Show(false, true, false); } // an object held up for inspection
+    void Mode_Standard() { Show(true, false, true); }   // nothing to act on
+    void Mode_Interact() { Show(true, true, true); }    // something can be acted on
+    void Mode_Watching() { Show(false, true, false); }  // an object held up for inspection
 
 private:
     void Show(bool stick, bool fire1, bool fire2);

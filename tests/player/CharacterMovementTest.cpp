@@ -6,12 +6,12 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Transform.h"
+#include "platform/input/InputSystem.h"
+#include "platform/math/Mathf.h"
 #include "platform/physics/CapsuleHit.h"
 #include "platform/physics/CharacterCapsule.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/input/InputSystem.h"
-#include "platform/math/Mathf.h"
 #include "player/Footsteps.h"
 #include "player/Player.h"
 #include "player/PushRigidbodys.h"
@@ -358,17 +358,18 @@ INSTANTIATE_TEST_SUITE_P(NearVertical, ViewHeading,
 // rig's ground layers.
 struct GroundCase {
     const char* name;
-    const char* extra;       // more scene objects
-    hw::Vector3 spawn;       // the rig's start
-    hw::Vector3 moveTo;      // where the player is placed after settling (unless zero)
-    float height;            // the capsule's height after settling (0: as it is)
+    const char* extra;   // more scene objects
+    hw::Vector3 spawn;   // the rig's start
+    hw::Vector3 moveTo;  // where the player is placed after settling (unless zero)
+    float height;        // the capsule's height after settling (0: as it is)
     bool grounded;
 };
 
 class GroundCheck : public ::testing::TestWithParam<GroundCase> {};
 
 std::string Block(const char* layer) {
-    return std::string(R"(, { "name": "Block", "layer": ")") + layer + R"(", "position": [30, 0.5, 0],
+    return std::string(R"(, { "name": "Block", "layer": ")") + layer +
+           R"(", "position": [30, 0.5, 0],
         "components": [ { "type": "BoxCollider", "size": [2, 1, 2] } ] })";
 }
 
@@ -380,8 +381,8 @@ TEST_P(GroundCheck, AtTheCapsulesBottomOnTheGroundLayers) {
     const size_t at = level.find(start);
     ASSERT_NE(at, std::string::npos);
     level.replace(at, start.size(),
-                  "\"position\": [" + std::to_string(c.spawn.x) + ", " +
-                      std::to_string(c.spawn.y) + ", " + std::to_string(c.spawn.z) + "] }");
+                  "\"position\": [" + std::to_string(c.spawn.x) + ", " + std::to_string(c.spawn.y) +
+                      ", " + std::to_string(c.spawn.z) + "] }");
     w.Load(level);
     w.Run(1.0);
     RBCharacterController& rbcc = w.Get<RBCharacterController>("Player");
@@ -406,18 +407,22 @@ const std::string kIgnorePlayerBlock = Block("Ignore Player");
 
 INSTANTIATE_TEST_SUITE_P(
     Places, GroundCheck,
-    ::testing::Values(
-        GroundCase{"SpawnedInTheAir", "", {0, 4, 0}, {}, 0, true},
-        GroundCase{"OverAHole", "", {0, 0.92f, 0}, {30, 0.92f, 0}, 0, false},
-        GroundCase{"HighUpAboveTheStart", "", {0, 0.92f, 0}, {0, 3, 0}, 0, false},
-        GroundCase{"Crouched", "", {0, 0.92f, 0}, {}, 0.4f, true},
-        GroundCase{"OnADoorLeaf", kDoorBlock.c_str(), {30, 1.92f, 0}, {}, 0, true},
-        GroundCase{"OnADroppedPickup", kPickupBlock.c_str(), {30, 1.92f, 0}, {}, 0, true},
-        GroundCase{"OnATool", kToolBlock.c_str(), {30, 1.92f, 0}, {}, 0, true},
-        GroundCase{"OnAnEnemy", kEnemyBlock.c_str(), {30, 1.92f, 0}, {}, 0, true},
-        // The player passes through these, so standing on them is falling.
-        GroundCase{"IgnorePlayerIsNoGround", kIgnorePlayerBlock.c_str(), {30, 1.92f, 0},
-                   {30, 1.92f, 0}, 0, false}),
+    ::testing::Values(GroundCase{"SpawnedInTheAir", "", {0, 4, 0}, {}, 0, true},
+                      GroundCase{"OverAHole", "", {0, 0.92f, 0}, {30, 0.92f, 0}, 0, false},
+                      GroundCase{"HighUpAboveTheStart", "", {0, 0.92f, 0}, {0, 3, 0}, 0, false},
+                      GroundCase{"Crouched", "", {0, 0.92f, 0}, {}, 0.4f, true},
+                      GroundCase{"OnADoorLeaf", kDoorBlock.c_str(), {30, 1.92f, 0}, {}, 0, true},
+                      GroundCase{
+                          "OnADroppedPickup", kPickupBlock.c_str(), {30, 1.92f, 0}, {}, 0, true},
+                      GroundCase{"OnATool", kToolBlock.c_str(), {30, 1.92f, 0}, {}, 0, true},
+                      GroundCase{"OnAnEnemy", kEnemyBlock.c_str(), {30, 1.92f, 0}, {}, 0, true},
+                      // The player passes through these, so standing on them is falling.
+                      GroundCase{"IgnorePlayerIsNoGround",
+                                 kIgnorePlayerBlock.c_str(),
+                                 {30, 1.92f, 0},
+                                 {30, 1.92f, 0},
+                                 0,
+                                 false}),
     test::CaseName());
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "PlayerTestSupport.h"
 #include "interaction/Interactions.h"
 #include "platform/core/Transform.h"
 #include "platform/headset/HeadsetInput.h"
@@ -20,6 +19,7 @@
 #include "player/TouchControls.h"
 #include "player/TouchMovement.h"
 #include "player/VRMovement.h"
+#include "support/PlayerRig.h"
 
 namespace ward {
 namespace {
@@ -128,13 +128,30 @@ INSTANTIATE_TEST_SUITE_P(
     Mappings, ControllerInput,
     ::testing::Values(
         PadCase{"DeveloperAxes", test::kDeveloper, {}, 0.5f, -1, true, {0.5f, -1, 0}, 2.9f},
-        PadCase{"DeveloperRunKey", test::kDeveloper, {hw::KeyCode::LeftShift}, 0, 1, true,
-                {0, 1, 0}, 3.6f},
-        PadCase{"ButtonsUpAndLeft", test::kDeveloper,
-                {hw::KeyCode::UpArrow, hw::KeyCode::LeftArrow}, 0, 0, false, {-1, 1, 0}, 2.9f},
-        PadCase{"OpposedButtonsCancel", test::kDeveloper,
-                {hw::KeyCode::UpArrow, hw::KeyCode::DownArrow, hw::KeyCode::RightArrow}, 0, 0,
-                false, {1, 0, 0}, 2.9f}),
+        PadCase{"DeveloperRunKey",
+                test::kDeveloper,
+                {hw::KeyCode::LeftShift},
+                0,
+                1,
+                true,
+                {0, 1, 0},
+                3.6f},
+        PadCase{"ButtonsUpAndLeft",
+                test::kDeveloper,
+                {hw::KeyCode::UpArrow, hw::KeyCode::LeftArrow},
+                0,
+                0,
+                false,
+                {-1, 1, 0},
+                2.9f},
+        PadCase{"OpposedButtonsCancel",
+                test::kDeveloper,
+                {hw::KeyCode::UpArrow, hw::KeyCode::DownArrow, hw::KeyCode::RightArrow},
+                0,
+                0,
+                false,
+                {1, 0, 0},
+                2.9f}),
     test::CaseName());
 
 TEST(ControllerMovement, TheGamepadModeTakesTheSettingsMappingAndDampsSideways) {
@@ -182,9 +199,11 @@ class LocomotionHeld : public ::testing::TestWithParam<StillCase> {};
 TEST_P(LocomotionHeld, PassesZeroInput) {
     const StillCase& c = GetParam();
     Level l(c.mode);
-    if (c.airborne) l.rbcc().Ground = 0;  // nothing counts as ground
+    if (c.airborne)
+        l.rbcc().Ground = 0;  // nothing counts as ground
     else {
-        if (auto* m = l.Object("Player").GetComponent<TouchMovement>(); m->enabled()) m->active = false;
+        if (auto* m = l.Object("Player").GetComponent<TouchMovement>(); m->enabled())
+            m->active = false;
         if (auto* m = l.Object("Player").GetComponent<ControllerMovement>(); m->enabled())
             m->active = false;
     }
