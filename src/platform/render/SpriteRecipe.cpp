@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/math/Mathf.h"
+#include "platform/render/RecipeReader.h"
 
 namespace hw {
 
@@ -41,65 +42,7 @@ const KindInfo kKinds[] = {
     {"polygon", ShapeKind::Polygon, {"points", "color"}},
 };
 
-// Reads the parts of a recipe, remembering where the first problem was.
-class Reader {
-public:
-    std::string error;
-
-    bool Number(const Json& j, const char* key, float& out, float lo, float hi) {
-        if (!j.contains(key)) return true;
-        const Json& v = j.at(key);
-        if (!v.is_number() || !std::isfinite(v.get<double>()))
-            return Fail(std::string("'") + key + "' expected a number");
-        out = v.get<float>();
-        if (out < lo || out > hi)
-            return Fail(std::string("'") + key + "' must lie in " + Range(lo, hi));
-        return true;
-    }
-    bool Point(const Json& v, const std::string& what, Vector2& out) {
-        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-            return Fail("'" + what + "' expected [x, y]");
-        out = {v[0].get<float>(), v[1].get<float>()};
-        if (!std::isfinite(out.x) || !std::isfinite(out.y))
-            return Fail("'" + what + "' is not finite");
-        return true;
-    }
-    bool PointAt(const Json& j, const char* key, Vector2& out) {
-        return !j.contains(key) || Point(j.at(key), key, out);
-    }
-    bool ColorValue(const Json& v, const std::string& what, Color& out) {
-        if (!v.is_array() || v.size() < 3 || v.size() > 4)
-            return Fail("'" + what + "' expected [r, g, b] or [r, g, b, a]");
-        float c[4] = {0, 0, 0, 1};
-        for (size_t i = 0; i < v.size(); ++i) {
-            if (!v[i].is_number()) return Fail("'" + what + "' expected numbers");
-            c[i] = v[i].get<float>();
-            if (!(c[i] >= 0.0f && c[i] <= 1.0f)) return Fail("'" + what + "' channels lie in 0..1");
-        }
-        out = {c[0], c[1], c[2], c[3]};
-        return true;
-    }
-    bool ColorAt(const Json& j, const char* key, Color& out) {
-        return !j.contains(key) || ColorValue(j.at(key), key, out);
-    }
-    bool Fail(std::string what) {
-        if (error.empty()) error = std::move(what);
-        return false;
-    }
-
-private:
-    static std::string Range(float lo, float hi) {
-        auto text = [](float v) {
-            std::string s = std::to_string(v);
-            s.erase(s.find_last_not_of('0') + 1);
-            if (s.back() == '.') s.pop_back();
-            return s;
-        };
-        return text(lo) + ".." + text(hi);
-    }
-};
-
-bool ReadShape(const Json& j, Reader& r, Shape& s) {
+bool ReadShape(const Json& j, RecipeReader& r, Shape& s) {
     if (!j.is_object() || !j.contains("shape") || !j["shape"].is_string())
         return r.Fail("expected an object with a \"shape\" name");
     const std::string name = j["shape"].get<std::string>();
@@ -279,7 +222,7 @@ std::shared_ptr<Texture> SpriteRecipe::Build(const Json& recipe, const std::stri
     if (w < 1 || h < 1 || w > kMaxSize || h > kMaxSize)
         return fail("'size' lies in 1.." + std::to_string(kMaxSize) + " pixels a side");
 
-    Reader r;
+    RecipeReader r;
     Color background = Color::clear();
     Vector2 pivot{0.5f, 0.5f};
     float ppu = 100.0f;
