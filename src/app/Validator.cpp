@@ -8,6 +8,8 @@
 #include "platform/core/Prefab.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/World.h"
+#include "platform/render/Model.h"
+#include "platform/render/Texture.h"
 
 namespace hw {
 
@@ -19,6 +21,15 @@ std::vector<std::filesystem::path> JsonFiles(const std::filesystem::path& dir) {
         if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
     std::sort(files.begin(), files.end());
     return files;
+}
+
+// Loads every recipe of one asset folder by its name.
+template <class Asset>
+void CheckFolder(World& world, const char* folder, std::vector<std::string>& errors) {
+    for (const auto& file : JsonFiles(std::filesystem::path(world.assetsDir()) / folder)) {
+        std::string error;
+        if (!world.assets().Get<Asset>(world, file.stem().string(), error)) errors.push_back(error);
+    }
 }
 }  // namespace
 
@@ -45,18 +56,12 @@ std::vector<std::string> Validator::CheckAll(const std::string& assetsDir) {
             prefab ? SceneLoader::InstantiatePrefab(world, *prefab, nullptr, error) : nullptr;
         if (!root) errors.push_back(error);
     }
-    // Controllers and motions that no scene names yet are checked too.
+    // Assets that no scene names yet are checked too.
     World world(options);
-    for (const auto& file : JsonFiles(std::filesystem::path(assetsDir) / "animators")) {
-        std::string error;
-        if (!world.assets().Get<AnimatorController>(world, file.stem().string(), error))
-            errors.push_back(error);
-    }
-    for (const auto& file : JsonFiles(std::filesystem::path(assetsDir) / "motions")) {
-        std::string error;
-        if (!world.assets().Get<AnimationClip>(world, file.stem().string(), error))
-            errors.push_back(error);
-    }
+    CheckFolder<AnimatorController>(world, "animators", errors);
+    CheckFolder<AnimationClip>(world, "motions", errors);
+    CheckFolder<Model>(world, "meshes", errors);
+    CheckFolder<Texture>(world, "sprites", errors);
     return errors;
 }
 

@@ -131,5 +131,32 @@ TEST_F(GlRendererTest, ScreenQuadsBlendOverTheViewInEachEye) {
     }
 }
 
+// A copy of the floor at height `y`, in `color`.
+FrameMesh Sheet(const FrameMesh& floor, float y, Color color) {
+    FrameMesh m = floor;
+    m.world.m[13] = y;
+    m.centre = {0, y, 0};
+    m.viewDistance = 3 - y;  // the camera looks down from 3 m
+    m.color = color;
+    return m;
+}
+
+TEST_F(GlRendererTest, SeeThroughMeshesBlendFarToNearOverWhateverIsOpaque) {
+    RenderFrame f = TopView();
+    f.ambient = {1, 1, 1, 1};  // every surface shows its own colour
+    const FrameMesh floor = f.meshes[0];
+    f.meshes.clear();
+    // Listed near first and before the opaque floor: the drawing must not follow the list.
+    f.meshes.push_back(Sheet(floor, 2, {1, 0, 0, 0.5f}));
+    f.meshes.push_back(Sheet(floor, 1, {0, 0, 1, 0.5f}));
+    f.meshes.push_back(Sheet(floor, 0, {0, 1, 0, 1}));
+    auto px = Draw(f);
+    const size_t p = (static_cast<size_t>(kHeight / 2) * kWidth + kWidth / 2) * 4;
+    // Green floor, blue over it, red over both: red 0.5, blue 0.25, green 0.25 in linear light.
+    EXPECT_NEAR(px[p], 188, 8);
+    EXPECT_NEAR(px[p + 1], 137, 8);
+    EXPECT_NEAR(px[p + 2], 137, 8);
+}
+
 }  // namespace
 }  // namespace hw

@@ -170,20 +170,38 @@ struct Builder {
         frame.lights.push_back(f);
     }
 
+    FrameMesh MeshOf(const MeshRenderer& r, const Mesh& mesh, std::shared_ptr<const void> owner,
+                     const FrameMatrix& world) const {
+        FrameMesh m;
+        m.geometry = {&mesh, mesh.vertices, mesh.normals, mesh.uv, mesh.indices, std::move(owner)};
+        m.world = world;
+        Vector3 lo, hi;
+        MeshRenderer::WorldBox(r.transform(), mesh.boundsMin, mesh.boundsMax, lo, hi);
+        m.centre = (lo + hi) * 0.5f;
+        m.radius = (hi - lo).magnitude() * 0.5f;
+        m.viewDistance = DistanceTo(m.centre);
+        m.color = Linear(r.color());
+        m.emission = Linear(r.emission());
+        m.texture = ImageOf(r.texture());
+        return m;
+    }
+
     void Meshes() {
         for (const MeshRenderer* r : model.meshRenderers()) {
-            const Mesh& mesh = Mesh::Primitive(r->mesh);
-            FrameMesh m;
-            m.geometry = {&mesh, mesh.vertices, mesh.normals, mesh.uv, mesh.indices};
-            m.world = ToFrame(WorldOf(r->transform()));
-            Vector3 lo, hi;
-            r->GetBounds(lo, hi);
-            m.centre = (lo + hi) * 0.5f;
-            m.radius = (hi - lo).magnitude() * 0.5f;
-            m.color = Linear(r->color());
-            m.emission = Linear(r->emission());
-            m.texture = ImageOf(r->texture());
-            frame.meshes.push_back(m);
+            const FrameMatrix world = ToFrame(WorldOf(r->transform()));
+            if (const std::shared_ptr<Model>& shape = r->model) {
+                // Each surface keeps its own look under the renderer's tint and glow.
+                for (const Model::Surface& s : shape->surfaces()) {
+                    FrameMesh m =
+                        MeshOf(*r, s.mesh, std::shared_ptr<const void>(shape, &s.mesh), world);
+                    m.color = Tint(m.color, Linear(s.color));
+                    m.emission = m.emission + Linear(s.emission);
+                    if (m.color.a > 0) frame.meshes.push_back(std::move(m));
+                }
+            } else {
+                FrameMesh m = MeshOf(*r, Mesh::Primitive(r->mesh), nullptr, world);
+                if (m.color.a > 0) frame.meshes.push_back(std::move(m));
+            }
             BouncedLight(*r);
         }
     }

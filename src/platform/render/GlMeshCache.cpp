@@ -5,16 +5,35 @@
 namespace hw {
 
 GlMeshCache::~GlMeshCache() {
-    for (auto& [key, m] : entries_) {
-        glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vbo);
-        glDeleteBuffers(1, &m.ibo);
+    for (auto& [key, m] : entries_) Release(m.arrays);
+}
+
+void GlMeshCache::Release(Entry& e) {
+    glDeleteVertexArrays(1, &e.vao);
+    GLuint buffers[] = {e.vbo, e.ibo};
+    glDeleteBuffers(2, buffers);
+    e = Entry();
+}
+
+void GlMeshCache::ForgetLost() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.owned && it->second.owner.expired()) {
+            Release(it->second.arrays);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
     }
 }
 
 const GlMeshCache::Entry& GlMeshCache::For(const FrameGeometry& g) {
-    Entry& m = entries_[g.key];
+    Owned& slot = entries_[g.key];
+    // Other geometry may have come to live at a freed one's address.
+    if (slot.arrays.vao && slot.owned && slot.owner.expired()) Release(slot.arrays);
+    Entry& m = slot.arrays;
     if (m.vao) return m;
+    slot.owned = g.owner != nullptr;
+    slot.owner = g.owner;
     const size_t n = g.positions.size();
     std::vector<float> data;
     data.reserve(n * 8);

@@ -15,8 +15,8 @@ std::string GlMeshPass::Init() {
     return program_.Build(glsl::kMeshVertex, glsl::kMeshFragment);
 }
 
-void GlMeshPass::SetFrameUniforms(const RenderFrame& frame, const glm::mat4& viewProj,
-                                  Vector3 eye) {
+void GlMeshPass::Begin(const RenderFrame& frame, const glm::mat4& viewProj, Vector3 eye,
+                       GlTextureCache& textures) {
     program_.Use();
     glUniformMatrix4fv(program_.At("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform3f(program_.At("uEye"), eye.x, eye.y, eye.z);
@@ -24,6 +24,8 @@ void GlMeshPass::SetFrameUniforms(const RenderFrame& frame, const glm::mat4& vie
     glUniform3f(program_.At("uFogColor"), frame.fogColor.r, frame.fogColor.g, frame.fogColor.b);
     glUniform1f(program_.At("uFogDensity"), std::max(0.0f, frame.fogDensity));
     glUniform1i(program_.At("uTex"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, textures.repeatSampler());
 }
 
 // The picked lights of `lights` into the shader's arrays.
@@ -68,21 +70,27 @@ void GlMeshPass::SetMaterial(const FrameMesh& m, GlTextureCache& textures) {
     glBindTexture(GL_TEXTURE_2D, textured ? textures.For(m.texture, true) : textures.white());
 }
 
-void GlMeshPass::Draw(const RenderFrame& frame, const glm::mat4& viewProj, Vector3 eye,
-                      int maxLights, GlMeshCache& meshes, GlTextureCache& textures) {
-    SetFrameUniforms(frame, viewProj, eye);
-    glActiveTexture(GL_TEXTURE0);
-    glBindSampler(0, textures.repeatSampler());
-    const int limit = std::clamp(maxLights, 1, kMaxLights);
-    for (const FrameMesh& m : frame.meshes) {
-        if (m.geometry.indices.empty()) continue;
-        PickLights(frame.lights, m.centre, m.radius, limit, picked_);
-        SetLights(frame.lights);
-        SetMaterial(m, textures);
-        const GlMeshCache::Entry& g = meshes.For(m.geometry);
-        glBindVertexArray(g.vao);
-        glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+void GlMeshPass::Draw(const FrameMesh& m, const std::vector<FrameLight>& lights, int maxLights,
+                      bool blended, GlMeshCache& meshes, GlTextureCache& textures) {
+    if (m.geometry.indices.empty()) return;
+    PickLights(lights, m.centre, m.radius, std::clamp(maxLights, 1, kMaxLights), picked_);
+    SetLights(lights);
+    SetMaterial(m, textures);
+    if (blended) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
     }
+    const GlMeshCache::Entry& g = meshes.For(m.geometry);
+    glBindVertexArray(g.vao);
+    glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+    if (blended) {
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+}
+
+void GlMeshPass::End() {
     glBindVertexArray(0);
     glBindSampler(0, 0);
 }

@@ -11,17 +11,21 @@ namespace hw {
 class GlMeshCache;
 class GlTextureCache;
 
-// Draws the frame's lit meshes, each with the lights that reach it.
+// Draws the frame's lit meshes, each with the lights that reach it: Begin once per view,
+// then Draw for each mesh (opaque ones first, then the blended ones far to near).
 class GlMeshPass {
 public:
     static constexpr int kMaxLights = 16;  // the shader's array size
 
     std::string Init();
-    void Draw(const RenderFrame& frame, const glm::mat4& viewProj, Vector3 eye, int maxLights,
-              GlMeshCache& meshes, GlTextureCache& textures);
+    void Begin(const RenderFrame& frame, const glm::mat4& viewProj, Vector3 eye,
+               GlTextureCache& textures);
+    // Blended meshes neither hide what lies behind them nor each other.
+    void Draw(const FrameMesh& mesh, const std::vector<FrameLight>& lights, int maxLights,
+              bool blended, GlMeshCache& meshes, GlTextureCache& textures);
+    void End();
 
 private:
-    void SetFrameUniforms(const RenderFrame& frame, const glm::mat4& viewProj, Vector3 eye);
     void SetLights(const std::vector<FrameLight>& lights);
     void SetMaterial(const FrameMesh& m, GlTextureCache& textures);
 

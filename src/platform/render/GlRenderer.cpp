@@ -80,25 +80,62 @@ struct GlRenderer::Impl {
         return {};
     }
 
+    // What is drawn over the opaque meshes, far to near: blended meshes and world quads.
+    struct Blended {
+        float distance;
+        const FrameMesh* mesh;
+        const QuadBatch* quads;
+    };
+
+    static std::vector<Blended> BlendedOf(const RenderFrame& frame) {
+        std::vector<Blended> items;
+        for (const FrameMesh& m : frame.meshes)
+            if (m.color.a < 1) items.push_back({m.viewDistance, &m, nullptr});
+        for (const QuadBatch& b : frame.worldQuads) items.push_back({b.viewDistance, nullptr, &b});
+        std::stable_sort(items.begin(), items.end(), [](const Blended& a, const Blended& b) {
+            return a.distance > b.distance;
+        });
+        return items;
+    }
+
+    void DrawBlended(const RenderFrame& frame, const std::vector<Blended>& items,
+                     const glm::mat4& viewProj, Vector3 eye) {
+        std::vector<const QuadBatch*> run;  // neighbouring quads go out in one stream
+        auto flush = [&] {
+            quadPass.Draw(run, viewProj, true, textures);
+            run.clear();
+        };
+        for (const Blended& item : items) {
+            if (item.quads) {
+                run.push_back(item.quads);
+                continue;
+            }
+            flush();
+            meshPass.Begin(frame, viewProj, eye, textures);
+            meshPass.Draw(*item.mesh, frame.lights, quality.maxLights, true, meshes, textures);
+            meshPass.End();
+        }
+        flush();
+    }
+
     void DrawView(const RenderFrame& frame, const std::vector<Eye>& eyes, int sh) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
         glFrontFace(GL_CW);  // the engine's meshes wind clockwise seen from the front
-        std::vector<const QuadBatch*> worldBatches;
-        for (const QuadBatch& b : frame.worldQuads) worldBatches.push_back(&b);
-        std::stable_sort(worldBatches.begin(), worldBatches.end(),
-                         [](const QuadBatch* a, const QuadBatch* b) {
-                             return a->viewDistance > b->viewDistance;
-                         });
+        const std::vector<Blended> blended = BlendedOf(frame);
         for (const Eye& eye : eyes) {
             glViewport(eye.sceneX, 0, eye.sceneWidth, sh);
             const float aspect = static_cast<float>(eye.sceneWidth) / sh;
             glm::mat4 viewProj =
                 Projection(frame.view, aspect) * ViewMatrix(eye.position, frame.view.rotation);
-            meshPass.Draw(frame, viewProj, eye.position, quality.maxLights, meshes, textures);
-            quadPass.Draw(worldBatches, viewProj, true, textures);
+            meshPass.Begin(frame, viewProj, eye.position, textures);
+            for (const FrameMesh& m : frame.meshes)
+                if (m.color.a >= 1)
+                    meshPass.Draw(m, frame.lights, quality.maxLights, false, meshes, textures);
+            meshPass.End();
+            DrawBlended(frame, blended, viewProj, eye.position);
         }
     }
 
@@ -148,6 +185,7 @@ struct GlRenderer::Impl {
         DrawScreen(frame, eyes, height);
         glViewport(0, 0, width, height);
         textures.ForgetLost();
+        meshes.ForgetLost();
         if (GLenum err = glGetError(); err != GL_NO_ERROR && !reportedError) {
             reportedError = true;
             Log::Diag("render: GL error " + std::to_string(err) + " in a frame");

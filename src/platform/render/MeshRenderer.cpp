@@ -9,6 +9,7 @@ namespace hw {
 
 HW_REGISTER_COMPONENT(MeshRenderer) {
     t.Field("mesh", &MeshRenderer::mesh);
+    t.Field("model", &MeshRenderer::model);
     t.Property("color", &MeshRenderer::color, &MeshRenderer::SetColor);
     t.Property("emission", &MeshRenderer::emission, &MeshRenderer::SetEmission);
     t.Property("texture", &MeshRenderer::texture, &MeshRenderer::SetTexture);
@@ -19,15 +20,22 @@ MeshRenderer::MeshRenderer() {
 }
 
 void MeshRenderer::GetBounds(Vector3& min, Vector3& max) const {
+    if (model) {
+        WorldBox(transform(), model->boundsMin(), model->boundsMax(), min, max);
+        return;
+    }
     const Mesh& m = Mesh::Primitive(mesh);
-    const Transform& t = transform();
+    WorldBox(transform(), m.boundsMin, m.boundsMax, min, max);
+}
+
+void MeshRenderer::WorldBox(const Transform& t, Vector3 lo, Vector3 hi, Vector3& min,
+                            Vector3& max) {
     for (int i = 0; i < 8; ++i) {
-        Vector3 corner{i & 1 ? m.boundsMax.x : m.boundsMin.x, i & 2 ? m.boundsMax.y : m.boundsMin.y,
-                       i & 4 ? m.boundsMax.z : m.boundsMin.z};
+        Vector3 corner{i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z};
         Vector3 p = t.TransformPoint(corner);
         if (i == 0) min = max = p;
-        min = {std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z)};
-        max = {std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z)};
+        min = Vector3::Min(min, p);
+        max = Vector3::Max(max, p);
     }
 }
 

@@ -2,15 +2,19 @@
 #include <memory>
 
 #include "platform/render/Mesh.h"
+#include "platform/render/Model.h"
 #include "platform/render/Renderer.h"
 
 namespace hw {
 
-// Draws one of the built-in meshes with its object's transform. `color`, `emission` and
-// `texture` are the material's "_Color", "_EmissionColor" and "_MainTex".
+// Draws one of the built-in meshes, or a model of several parts ("mesh:NAME") in its place,
+// with its object's transform. `color`, `emission` and `texture` are the material's
+// "_Color", "_EmissionColor" and "_MainTex"; on a model they tint, light and cover every part
+// (a colour's alpha below 1 draws it see-through), and `enabled` shows or hides it whole.
 class MeshRenderer : public Renderer {
 public:
     MeshKind mesh = MeshKind::Cube;
+    std::shared_ptr<Model> model;  // drawn instead of `mesh` when set
 
     MeshRenderer();
 
@@ -21,8 +25,10 @@ public:
     std::shared_ptr<Texture> texture() const { return material().mainTexture(); }
     void SetTexture(std::shared_ptr<Texture> t) { material().SetMainTexture(std::move(t)); }
 
-    // The world-space box around the mesh as it is placed now.
+    // The world-space box around the mesh or model as it is placed now.
     void GetBounds(Vector3& min, Vector3& max) const;
+    // The world-space box around the local box `lo`..`hi` placed by `t`.
+    static void WorldBox(const Transform& t, Vector3 lo, Vector3 hi, Vector3& min, Vector3& max);
 };
 
 }  // namespace hw

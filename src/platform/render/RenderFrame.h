@@ -30,13 +30,16 @@ struct FrameImage {
     explicit operator bool() const { return owner && rgba && width > 0 && height > 0; }
 };
 
-// Triangles, uploaded once per key (the built-in shapes live as long as the program).
+// Triangles, uploaded once per key. The built-in shapes live as long as the program and
+// have no owner; a model's surfaces are uploaded again should their owner go and another
+// come to live at the same key.
 struct FrameGeometry {
     const void* key = nullptr;
     std::span<const Vector3> positions;
     std::span<const Vector3> normals;
     std::span<const Vector2> uv;
     std::span<const uint32_t> indices;
+    std::shared_ptr<const void> owner;
 };
 
 enum class FrameLightKind { Point, Spot, Directional };
@@ -51,11 +54,13 @@ struct FrameLight {
     float spotAngle = 30;  // whole cone, degrees
 };
 
+// Drawn opaque, or blended over what lies behind when the colour's alpha is below 1.
 struct FrameMesh {
     FrameGeometry geometry;
     FrameMatrix world;
     Vector3 centre;  // bounding sphere in world space, for choosing its lights
     float radius = 1;
+    float viewDistance = 0;  // blended meshes and world quads draw far to near
     Color color = Color::white();
     Color emission = Color::black();
     FrameImage texture;
