@@ -282,12 +282,67 @@ at 1.0 look 40 90
     EXPECT_EQ(Input::lookHeading(), 90);
 }
 
+TEST_F(ScriptedRun, GamepadsTouchesAndSensorsFromScriptWords) {
+    Load(R"(
+at 0.1 gamepad connect "Arcade Pad"
+at 0.1 gamepad connect Second
+at 0.2 gamepad axis "Arcade Pad" 1 0.8
+at 0.2 gamepad button Second 3 down
+at 0.3 touch down 4 100 120
+at 0.3 touch down 7 900 80
+at 0.4 touch move 7 910 90
+at 0.5 touch up 4
+at 0.6 gamepad disconnect Second
+at 0.6 accelerometer 0.25 -0.5 -0.8
+at 0.6 gyroscope present
+at 0.7 gyroscope absent
+)");
+    auto stepTo = [&](double t) {
+        while (world.time().unscaledTime() < t - 1e-9) world.Step(1.0 / 60);
+    };
+    EXPECT_FALSE(Input::gyroSupported());  // no device says it has one
+    stepTo(0.1);
+    EXPECT_EQ(Input::GetJoystickNames(), (std::vector<std::string>{"Arcade Pad", "Second"}));
+    stepTo(0.2);
+    EXPECT_FLOAT_EQ(Input::GetAxisRaw("Vertical"), 0.8f);
+    EXPECT_TRUE(Input::GetKey(KeyCodes::JoystickButton(3)));
+    stepTo(0.3);
+    ASSERT_EQ(Input::touchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(1).fingerId, 7);
+    EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Began);
+    EXPECT_EQ(Input::mousePosition(), Vector3(100, 120, 0));  // the first finger is the pointer
+    stepTo(0.4);
+    EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Moved);
+    EXPECT_EQ(Input::GetTouch(1).position, Vector2(910, 90));
+    stepTo(0.5);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    stepTo(0.52);
+    ASSERT_EQ(Input::touchCount(), 1);  // the second finger stays down
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 7);
+    stepTo(0.6);
+    EXPECT_EQ(Input::GetJoystickNames(), (std::vector<std::string>{"Arcade Pad"}));
+    EXPECT_FALSE(Input::GetKey(KeyCodes::JoystickButton(3)));  // let go with its pad
+    EXPECT_EQ(Input::acceleration(), Vector3(0.25f, -0.5f, -0.8f));
+    EXPECT_TRUE(Input::gyroSupported());
+    stepTo(0.7);
+    EXPECT_FALSE(Input::gyroSupported());
+    ASSERT_FALSE(script.failed()) << script.failure();
+}
+
 TEST_F(ScriptedRun, BadInputLinesFailTheRunNamingTheLine) {
     const std::pair<const char*, const char*> cases[] = {
         {"key Nope down", "unknown key"},    {"key E sideways", "down or up"},
         {"axis Sideways 1", "unknown axis"}, {"axis Horizontal 2", "-1 to 1"},
         {"axis Horizontal left", "-1 to 1"}, {"pointer down 10", "pointer takes"},
         {"pointer wave", "pointer takes"},   {"look 40", "look takes"},
+        {"gamepad disconnect Nobody", "no gamepad \"Nobody\""},
+        {"gamepad axis Nobody 1 0.5", "no gamepad"},
+        {"gamepad wave Pad", "gamepad takes"},
+        {"touch down 1 10", "touch takes"},
+        {"touch down -1 10 10", "whole number"},
+        {"touch up one", "whole number"},
+        {"accelerometer 0 1", "X Y Z"},
+        {"gyroscope maybe", "present or absent"},
     };
     for (auto [line, message] : cases) {
         Script s;
