@@ -175,6 +175,15 @@ TEST_F(SdlInputTest, CapturedMouseTurnsTheViewFromWhereItLooked) {
     EXPECT_EQ(Input::mousePosition(), Vector3(100, 50, 0));  // the gaze: the centre
 }
 
+TEST_F(SdlInputTest, TheGyroscopeIsReportedOnlyWhereSdlFindsOne) {
+    Frame();
+    EXPECT_EQ(Input::gyroSupported(), sdl_->hasGyroscope());
+    if (sdl_->hasGyroscope()) return;
+    feed_.SetGyroscope(true);  // a script's "gyroscope present" stands
+    Frame();
+    EXPECT_TRUE(Input::gyroSupported());
+}
+
 TEST_F(SdlInputTest, GamepadsPlugInAndOutWithTheirNamesSticksAndButtons) {
     const int device = SdlInput::AttachVirtualGamepad("Test Pad");
     if (device < 0) GTEST_SKIP() << "SDL has no virtual joysticks here";

@@ -331,10 +331,14 @@ at 0.7 gyroscope absent
 
 TEST_F(ScriptedRun, BadInputLinesFailTheRunNamingTheLine) {
     const std::pair<const char*, const char*> cases[] = {
-        {"key Nope down", "unknown key"},    {"key E sideways", "down or up"},
-        {"axis Sideways 1", "unknown axis"}, {"axis Horizontal 2", "-1 to 1"},
-        {"axis Horizontal left", "-1 to 1"}, {"pointer down 10", "pointer takes"},
-        {"pointer wave", "pointer takes"},   {"look 40", "look takes"},
+        {"key Nope down", "unknown key"},
+        {"key E sideways", "down or up"},
+        {"axis Sideways 1", "unknown axis"},
+        {"axis Horizontal 2", "-1 to 1"},
+        {"axis Horizontal left", "-1 to 1"},
+        {"pointer down 10", "pointer takes"},
+        {"pointer wave", "pointer takes"},
+        {"look 40", "look takes"},
         {"gamepad disconnect Nobody", "no gamepad \"Nobody\""},
         {"gamepad axis Nobody 1 0.5", "no gamepad"},
         {"gamepad wave Pad", "gamepad takes"},

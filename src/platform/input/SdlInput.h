@@ -55,6 +55,7 @@ public:
     // Mouse look: the view starts from where it looks now.
     void SetCaptured(bool captured, float pitch, float heading);
     bool captured() const { return captured_; }
+    bool hasGyroscope() const { return gyroscope_ != nullptr; }
     // While true (a full-screen panel is up) clicks are reported but not passed on.
     void SetSwallowClicks(bool swallow) { swallowClicks_ = swallow; }
 
