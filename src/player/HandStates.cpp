@@ -11,10 +11,32 @@ namespace ward {
 
 namespace {
 constexpr float kShootFade = 0.001f;
+
+struct StateFade {
+    const char* name;
+    float right, left;  // seconds
+};
+// By HandState.
+constexpr StateFade kStates[] = {{"Hand_Push", 0.04f, 0.04f},  {"Hand_Grab", 0.03f, 0.03f},
+                                 {"Hand_Look", 0.03f, 0.03f},  {"Hand_Show", 0.03f, 0.03f},
+                                 {"Hand_Press", 0.03f, 0.03f}, {"Hand_Hold", 0.1f, 0.1f},
+                                 {"Hand_Idle", 0.04f, 0.04f},  {"Hand_Reload", 0.005f, 0.03f}};
+
+const StateFade& Of(HandState state) {
+    return kStates[static_cast<int>(state)];
+}
+}  // namespace
+
+const char* HandStates::Name(HandState state) {
+    return Of(state).name;
 }
 
-void HandStates::CrossFade(hw::Animator* animator, const char* state, float seconds) {
-    if (animator) animator->CrossFade(state, seconds);
+float HandStates::FadeTime(HandState state, Hand hand) {
+    return hand == Hand::Right ? Of(state).right : Of(state).left;
+}
+
+void HandStates::CrossFade(hw::Animator* animator, HandState state, Hand hand) {
+    if (animator) animator->CrossFade(Name(state), FadeTime(state, hand));
 }
 
 void HandStates::Shoot(hw::Animator* animator) {
@@ -26,6 +48,10 @@ void HandStates::Shoot(hw::Animator* animator) {
 void HandStates::Follow(hw::Transform& hand, hw::Vector3 target, float speed) {
     const float t = hw::Mathf::Clamp01(hw::Time::fixedDeltaTime() * speed);
     hand.SetLocalPosition(hw::Vector3::Slerp(hand.localPosition(), target, t));
+}
+
+bool HandStates::Arrived(const hw::Transform& hand, hw::Vector3 target) {
+    return hw::Vector3::Distance(hand.localPosition(), target) <= 0.02f;
 }
 
 void HandStates::Show(hw::Renderer* renderer, bool shown) {

@@ -32,28 +32,28 @@ void LeftHand::FixedUpdate() {
 }
 
 void LeftHand::Animation_Push() {
-    HandStates::CrossFade(_Animator.get(), HandStates::kPush, 0.04f);
+    HandStates::CrossFade(_Animator.get(), HandState::Push, Hand::Left);
 }
 void LeftHand::Animation_Grab() {
-    HandStates::CrossFade(_Animator.get(), HandStates::kGrab, 0.03f);
+    HandStates::CrossFade(_Animator.get(), HandState::Grab, Hand::Left);
 }
 void LeftHand::Animation_Look() {
-    HandStates::CrossFade(_Animator.get(), HandStates::kLook, 0.03f);
+    HandStates::CrossFade(_Animator.get(), HandState::Look, Hand::Left);
 }
 void LeftHand::Animation_Show() {
-    HandStates::CrossFade(_Animator.get(), HandStates::kShow, 0.03f);
+    HandStates::CrossFade(_Animator.get(), HandState::Show, Hand::Left);
 }
 void LeftHand::Animation_Press() {
-    HandStates::CrossFade(_Animator.get(), HandStates::kPress, 0.03f);
+    HandStates::CrossFade(_Animator.get(), HandState::Press, Hand::Left);
 }
 void LeftHand::Animation_Hold() {
-    HandStates::CrossFade(_Animator.get(), HandStates::kHold, 0.1f);
+    HandStates::CrossFade(_Animator.get(), HandState::Hold, Hand::Left);
 }
 void LeftHand::Animation_Idle() {
-    HandStates::CrossFade(_Animator.get(), HandStates::kIdle, 0.04f);
+    HandStates::CrossFade(_Animator.get(), HandState::Idle, Hand::Left);
 }
 void LeftHand::Animation_Reload() {
-    HandStates::CrossFade(_Animator.get(), HandStates::kReload, 0.03f);
+    HandStates::CrossFade(_Animator.get(), HandState::Reload, Hand::Left);
 }
 void LeftHand::Animation_Shoot() {
     HandStates::Shoot(_Animator.get());
@@ -79,9 +79,7 @@ hw::Routine LeftHand::HideHandCoroutine() {
     speed = slowspeed;
     co_await hw::Wait(HandStates::kHideWait);
     _TargetPosition = _HiddenPosition;
-    while (hw::Vector3::Distance(transform().localPosition(), _TargetPosition) >
-           HandStates::kArrived)
-        co_await hw::NextFrame();
+    while (!HandStates::Arrived(transform(), _TargetPosition)) co_await hw::NextFrame();
     HandStates::Show(_Renderer.get(), false);
     Animation_Idle();
     co_await hw::NextFrame();

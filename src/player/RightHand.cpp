@@ -40,28 +40,28 @@ void RightHand::FixedUpdate() {
 }
 
 void RightHand::Animation_Push() {
-    HandStates::CrossFade(_Animator.get(), HandStates::kPush, 0.04f);
+    HandStates::CrossFade(_Animator.get(), HandState::Push, Hand::Right);
 }
 void RightHand::Animation_Grab() {
-    HandStates::CrossFade(_Animator.get(), HandStates::kGrab, 0.03f);
+    HandStates::CrossFade(_Animator.get(), HandState::Grab, Hand::Right);
 }
 void RightHand::Animation_Look() {
-    HandStates::CrossFade(_Animator.get(), HandStates::kLook, 0.03f);
+    HandStates::CrossFade(_Animator.get(), HandState::Look, Hand::Right);
 }
 void RightHand::Animation_Show() {
-    HandStates::CrossFade(_Animator.get(), HandStates::kShow, 0.03f);
+    HandStates::CrossFade(_Animator.get(), HandState::Show, Hand::Right);
 }
 void RightHand::Animation_Press() {
-    HandStates::CrossFade(_Animator.get(), HandStates::kPress, 0.03f);
+    HandStates::CrossFade(_Animator.get(), HandState::Press, Hand::Right);
 }
 void RightHand::Animation_Hold() {
-    HandStates::CrossFade(_Animator.get(), HandStates::kHold, 0.1f);
+    HandStates::CrossFade(_Animator.get(), HandState::Hold, Hand::Right);
 }
 void RightHand::Animation_Idle() {
-    HandStates::CrossFade(_Animator.get(), HandStates::kIdle, 0.04f);
+    HandStates::CrossFade(_Animator.get(), HandState::Idle, Hand::Right);
 }
 void RightHand::Animation_Reload() {
-    HandStates::CrossFade(_Animator.get(), HandStates::kReload, 0.005f);
+    HandStates::CrossFade(_Animator.get(), HandState::Reload, Hand::Right);
 }
 void RightHand::Animation_Shoot() {
     HandStates::Shoot(_Animator.get());
@@ -87,9 +87,7 @@ hw::Routine RightHand::HideHandCoroutine() {
     co_await hw::Wait(HandStates::kHideWait);
     _TargetPosition = _HiddenPosition;
     if (_RightArm) _RightArm->LockArm();
-    while (hw::Vector3::Distance(transform().localPosition(), _TargetPosition) >
-           HandStates::kArrived)
-        co_await hw::NextFrame();
+    while (!HandStates::Arrived(transform(), _TargetPosition)) co_await hw::NextFrame();
     if (armed) {
         Animation_Hold();
         if (_Gun) _Gun->Activate();
@@ -120,7 +118,7 @@ void RightHand::Armed() {
     armed = true;
     Animation_Hold();
     if (_Gun) _Gun->Activate();
-    if (_Animator) _Animator->Play(HandStates::kHold);
+    if (_Animator) _Animator->Play(HandStates::Name(HandState::Hold));
     HandStates::Show(_Renderer.get(), true);
 }
 
