@@ -73,6 +73,7 @@ void DesktopFrontEnd::Attach(World& world) {
         return;
     }
     render_ = backend.get();
+    render_->SetFrameRateShown(options_.verbose);
     world.Module<RenderModule>().SetBackend(std::move(backend));
 
     world.Module<DesktopHeadsetMapping>();

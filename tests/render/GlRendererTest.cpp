@@ -158,5 +158,17 @@ TEST_F(GlRendererTest, SeeThroughMeshesBlendFarToNearOverWhateverIsOpaque) {
     EXPECT_NEAR(px[p + 2], 137, 8);
 }
 
+TEST_F(GlRendererTest, BrightLampsRollOffTowardsWhiteKeepingTheirHue) {
+    RenderFrame f = TopView();
+    f.meshes[0].color = {0, 0, 0, 1};
+    f.meshes[0].emission = {4, 2, 1, 1};  // an orange lamp four times as bright as white
+    auto px = Draw(f);
+    const size_t p = (static_cast<size_t>(kHeight / 2) * kWidth + kWidth / 2) * 4;
+    EXPECT_GE(px[p], 250);
+    EXPECT_LT(px[p + 2] + 10, px[p + 1]);  // still orange, not a flat white patch
+    EXPECT_LT(px[p + 1] + 10, px[p]);
+    EXPECT_GT(px[p + 2], 160);  // but whitened: the blue is well above its quarter share (137)
+}
+
 }  // namespace
 }  // namespace hw

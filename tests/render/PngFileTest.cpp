@@ -9,8 +9,8 @@ namespace hw {
 namespace {
 
 // A 3 x 2 picture, rows top to bottom: red green blue / white black half-grey.
-const std::vector<uint8_t> kPicture = {255, 0,   0,   255, 0,   255, 0, 255, 0,   0,   255, 255,
-                                       255, 255, 255, 255, 0,   0,   0, 255, 128, 128, 128, 128};
+const std::vector<uint8_t> kPicture = {255, 0,   0,   255, 0, 255, 0, 255, 0,   0,   255, 255,
+                                       255, 255, 255, 255, 0, 0,   0, 255, 128, 128, 128, 128};
 
 TEST(PngFile, WritesWhatIsReadBack) {
     auto path = (std::filesystem::path(testing::TempDir()) / "hw-png-roundtrip.png").string();

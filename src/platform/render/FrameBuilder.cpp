@@ -21,6 +21,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/PostProcessing.h"
+#include "platform/render/Rect.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TextLabel.h"
@@ -97,6 +98,22 @@ void AddText(const FontAtlas& font, std::vector<QuadVertex>& v, const std::strin
     for (const TextQuad& q : LayoutText(font, text, block))
         AddQuad(v, x + q.x0, y + block.height - q.y1, x + q.x1, y + block.height - q.y0, c, q.s0,
                 q.t1, q.s1, q.t0);
+}
+
+// Text in the box `r` of the screen canvas (pixels from the lower left), over the view.
+void PutScreenText(const FontAtlas& font, RenderFrame& frame, const std::string& text, Rect r,
+                   float size, TextAnchor anchor, Color c) {
+    if (!font.loaded()) return;
+    QuadBatch b;
+    b.depthTest = false;
+    b.texture = QuadTexture::Font;
+    TextBlock block;
+    block.width = r.width;
+    block.height = r.height;
+    block.fontSize = size;
+    Anchor(anchor, block.hAlign, block.vAlign);
+    AddText(font, b.vertices, text, block, r.x, r.y, c);
+    frame.screenQuads.push_back(std::move(b));
 }
 
 // A stable pseudo-random number in [0, 1) for particle `i` and channel `k`.
@@ -376,17 +393,7 @@ struct Builder {
 
     void ScreenText(const std::string& text, float x, float y, float w, float h, float size,
                     TextAnchor anchor, Color c) {
-        if (!font.loaded()) return;
-        QuadBatch b;
-        b.depthTest = false;
-        b.texture = QuadTexture::Font;
-        TextBlock block;
-        block.width = w;
-        block.height = h;
-        block.fontSize = size;
-        Anchor(anchor, block.hAlign, block.vAlign);
-        AddText(font, b.vertices, text, block, x, y, c);
-        frame.screenQuads.push_back(std::move(b));
+        PutScreenText(font, frame, text, {x, y, w, h}, size, anchor, c);
     }
 
     // The interstitial covers the game until it closes; its debug lines sit on top.
@@ -428,6 +435,14 @@ FrameBuilder::FrameBuilder(const FontAtlas& font) : font_(font) {
             p[3] = static_cast<uint8_t>(255 * (1 - d) * (1 - d));
         }
     spark_ = std::make_shared<int>(0);
+}
+
+void FrameBuilder::AddCornerText(RenderFrame& frame, const std::string& text) const {
+    const float unit = frame.canvasHeight / 720;
+    PutScreenText(
+        font_, frame, text,
+        {8 * unit, frame.canvasHeight - 30 * unit, frame.canvasWidth - 16 * unit, 24 * unit},
+        16 * unit, TextAnchor::UpperRight, {1, 1, 0.6f, 1});
 }
 
 FrameMatrix FrameBuilder::WorldMatrix(const Transform& t) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "platform/render/RenderFrame.h"
 
@@ -18,6 +19,9 @@ public:
 
     // The model's lists must be collected for this frame (RenderModule::Collect).
     void Build(RenderModule& model, RenderFrame& frame);
+
+    // A line of small text in the screen's upper right corner, over everything else.
+    void AddCornerText(RenderFrame& frame, const std::string& text) const;
 
     // Local space of `t` to world space, scale included.
     static FrameMatrix WorldMatrix(const Transform& t);

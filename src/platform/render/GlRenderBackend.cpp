@@ -16,6 +16,12 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(std::string& error) {
     return b;
 }
 
+void GlRenderBackend::ShowFrameRate() {
+    if (meter_.Tick(std::chrono::steady_clock::now()) && meter_.reports() % 10 == 0)
+        Log::Diag("render: " + meter_.text() + " a frame");
+    if (!meter_.text().empty()) builder_.AddCornerText(frame_, meter_.text());
+}
+
 void GlRenderBackend::SetTargetSize(int width, int height) {
     width_ = width > 0 ? width : 1;
     height_ = height > 0 ? height : 1;
@@ -28,6 +34,7 @@ void GlRenderBackend::Draw(RenderModule& model) {
         renderer_.SetQuality(GlRenderer::QualityFor(level));
     }
     builder_.Build(model, frame_);
+    if (frameRateShown_) ShowFrameRate();
     renderer_.Render(frame_, width_, height_);
     ++frames_;
 }

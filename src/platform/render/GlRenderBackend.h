@@ -6,6 +6,7 @@
 
 #include "platform/render/FontAtlas.h"
 #include "platform/render/FrameBuilder.h"
+#include "platform/render/FrameRateMeter.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/RenderModule.h"
@@ -25,6 +26,9 @@ public:
     int height() const { return height_; }
 
     void Draw(RenderModule& model) override;
+    // A frame-rate readout in the screen's upper right corner (measured between draws),
+    // also written to the diagnostic channel every few seconds.
+    void SetFrameRateShown(bool shown) { frameRateShown_ = shown; }
     // Frames drawn so far.
     long framesDrawn() const { return frames_; }
     // The last frame drawn, top row first.
@@ -34,6 +38,7 @@ public:
 
 private:
     GlRenderBackend() : builder_(font_) {}
+    void ShowFrameRate();
 
     FontAtlas font_;
     FrameBuilder builder_;
@@ -42,6 +47,8 @@ private:
     int width_ = 1, height_ = 1;
     int qualityLevel_ = -1;
     long frames_ = 0;
+    bool frameRateShown_ = false;
+    FrameRateMeter meter_;
 };
 
 }  // namespace hw

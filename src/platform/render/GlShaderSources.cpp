@@ -131,6 +131,17 @@ uniform float uVignette;
 uniform float uGrain;
 uniform float uTime;
 out vec4 fragColor;
+
+// Bright lamps roll off towards white instead of clipping to a flat patch of one hue;
+// below the knee nothing changes, so dim rooms keep their exact colours.
+vec3 toneMap(vec3 c) {
+    const float knee = 0.8;
+    float peak = max(c.r, max(c.g, c.b));
+    if (peak <= knee) return c;
+    float mapped = knee + (1.0 - knee) * (1.0 - exp(-(peak - knee) / (1.0 - knee)));
+    return mix(c * (mapped / peak), vec3(mapped), 0.4 * smoothstep(1.0, 4.0, peak));
+}
+
 void main() {
     vec2 uv = uRect.xy + vLocal * uRect.zw;
     vec3 c = texture(uScene, uv).rgb;
@@ -140,7 +151,7 @@ void main() {
         c *= mix(1.0, smoothstep(0.85, 0.15, length(q) * 1.25), uVignette);
     }
     // The view is lit in linear light; the screen shows sRGB.
-    c = clamp(c, 0.0, 1.0);
+    c = clamp(toneMap(max(c, vec3(0.0))), 0.0, 1.0);
     c = mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(0.0031308, c));
     if (uEffects) {
         float n = fract(sin(dot(gl_FragCoord.xy + vec2(uTime * 61.7, uTime * 17.3),
