@@ -46,7 +46,8 @@ std::vector<std::string> Validator::CheckAll(const std::string& assetsDir) {
             errors.push_back(error);
             continue;
         }
-        for (GameObject* root : std::vector<GameObject*>(scene->roots())) world.DiscardTree(*root);
+        for (GameObject* root : std::vector<GameObject*>(scene->roots()))
+            world.construction().DiscardTree(*root);
     }
     for (const auto& file : JsonFiles(std::filesystem::path(assetsDir) / "prefabs")) {
         World world(options);

@@ -10,7 +10,7 @@ Behaviour::~Behaviour() = default;
 void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    world().OnBehaviourEnabledChanged(*this);
+    world().lifecycle().OnBehaviourEnabledChanged(*this);
 }
 
 bool Behaviour::isActiveAndEnabled() const {

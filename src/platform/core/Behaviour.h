@@ -54,7 +54,8 @@ public:
     bool started() const { return started_; }
 
 private:
-    friend class World;
+    friend class ObjectLifecycle;
+    friend class FrameLoop;
     bool enabled_ = true;
     bool awoken_ = false;
     bool enableSent_ = false;  // OnEnable delivered and no OnDisable since

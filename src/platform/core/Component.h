@@ -47,7 +47,8 @@ protected:
     Component() = default;
 
 private:
-    friend class World;
+    friend class ObjectLifecycle;
+    friend class FrameLoop;
     friend class GameObject;
 
     GameObject* gameObject_ = nullptr;

@@ -16,7 +16,7 @@ void GameObject::SetLayer(int layer) {
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
-    world_->OnActiveChanged(*this);
+    world_->lifecycle().OnActiveChanged(*this);
 }
 
 std::string GameObject::path() const {
@@ -26,11 +26,19 @@ std::string GameObject::path() const {
     return p;
 }
 
+void GameObject::VisitTree(bool includeInactive, const std::function<void(GameObject&)>& visit) {
+    if (!includeInactive && !activeInHierarchy_) return;
+    visit(*this);
+    // Index, so that children added by the visitor keep the walk valid.
+    for (size_t i = 0; i < transform_->childCount(); ++i)
+        transform_->GetChild(i).gameObject().VisitTree(includeInactive, visit);
+}
+
 Component& GameObject::Attach(std::unique_ptr<Component> c, uint32_t callbacks) {
     Component& ref = *c;
     ref.gameObject_ = this;
     components_.push_back(std::move(c));
-    world_->OnComponentAttached(ref, callbacks);
+    world_->lifecycle().OnComponentAttached(ref, callbacks);
     return ref;
 }
 

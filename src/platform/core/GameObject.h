@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,6 +41,9 @@ public:
     World& world() const { return *world_; }
     // "Root/Child/Object" from the scene root.
     std::string path() const;
+    // This object, then its children in order, depth first; inactive ones skipped (with
+    // what is below them) unless asked. The visitor may add children.
+    void VisitTree(bool includeInactive, const std::function<void(GameObject&)>& visit);
 
     template <class T>
     T& AddComponent();
@@ -62,9 +66,8 @@ public:
     static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 
 private:
-    friend class World;
+    friend class ObjectLifecycle;
     friend class Transform;
-    friend class SceneLoader;
     GameObject(World& world, Scene& scene, std::string name);
     Component& Attach(std::unique_ptr<Component> c, uint32_t callbacks);
     template <class T, class F>

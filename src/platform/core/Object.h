@@ -27,7 +27,7 @@ protected:
     Object();
 
 private:
-    friend class World;
+    friend class ObjectLifecycle;
     void MarkDead() { life_->alive = false; }
 
     std::shared_ptr<ObjectLife> life_;

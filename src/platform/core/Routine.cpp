@@ -62,7 +62,7 @@ void Begin(RoutineState& s, WaitKind kind) {
     World& w = *World::Current();
     s.wait = kind;
     s.waitFrame = w.frameCount();
-    s.waitPhase = w.routinePhase();
+    s.waitPhase = w.routines().phaseCount();
 }
 }  // namespace
 

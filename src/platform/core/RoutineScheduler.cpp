@@ -36,7 +36,7 @@ RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine) {
     state->top.promise().state = state.get();
     state->owner = &owner;
     state->ownerLife = owner.life();
-    state->waitPhase = world_.routinePhase();
+    state->waitPhase = phaseCount_;
     states_.push_back(state);
     Resume(*state);  // the first step runs inside the start call
     return RoutineHandle(state);
@@ -66,7 +66,7 @@ void RoutineScheduler::StopInactive() {
 }
 
 bool RoutineScheduler::Due(const RoutineState& s, Phase phase) const {
-    if (s.finished || s.running || s.waitPhase >= world_.routinePhase()) return false;
+    if (s.finished || s.running || s.waitPhase >= phaseCount_) return false;
     switch (phase) {
         case Phase::FixedStep:
             return s.wait == WaitKind::FixedStep;
@@ -91,7 +91,7 @@ bool RoutineScheduler::Due(const RoutineState& s, Phase phase) const {
 }
 
 void RoutineScheduler::RunPhase(Phase phase) {
-    world_.BeginRoutinePhase();
+    ++phaseCount_;
     const size_t n = states_.size();
     for (size_t i = 0; i < n; ++i) {
         auto s = states_[i];  // keeps the state alive while it runs

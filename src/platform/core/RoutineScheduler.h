@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,9 @@ public:
     void StopInactive();
     void RunPhase(Phase phase);
     size_t runningCount() const;
+    // Counts the routine points run so far; a wait that begins in one is not due before
+    // the next, so a routine resumed at a point never runs twice in it.
+    uint64_t phaseCount() const { return phaseCount_; }
 
 private:
     bool Due(const RoutineState& s, Phase phase) const;
@@ -34,6 +38,7 @@ private:
 
     World& world_;
     std::vector<std::shared_ptr<RoutineState>> states_;
+    uint64_t phaseCount_ = 1;
 };
 
 }  // namespace hw

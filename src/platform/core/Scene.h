@@ -11,7 +11,8 @@ class GameObject;
 // navigation), which the render and navigation layers read.
 class Scene {
 public:
-    Scene(std::string name, std::string path) : name_(std::move(name)), path_(std::move(path)) {}
+    Scene(std::string name, std::string path, bool persistent = false)
+        : name_(std::move(name)), path_(std::move(path)), persistent_(persistent) {}
     const std::string& name() const { return name_; }
     const std::string& path() const { return path_; }
     const std::vector<GameObject*>& roots() const { return roots_; }
@@ -20,7 +21,7 @@ public:
     bool isPersistent() const { return persistent_; }
 
 private:
-    friend class World;
+    friend class ObjectLifecycle;
     std::string name_;
     std::string path_;
     std::vector<GameObject*> roots_;

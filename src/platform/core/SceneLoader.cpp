@@ -91,7 +91,7 @@ GameObject* SceneLoader::CreateObject(const Json& j, Transform* parent, const st
         if (!go) return nullptr;
         go->SetName(j["name"].get<std::string>());
     } else {
-        go = &world_.CreateObjectIn(scene_, j["name"].get<std::string>(), parent, true);
+        go = &world_.construction().CreateAsleep(scene_, j["name"].get<std::string>(), parent);
         if (!parent || roots_.empty()) roots_.push_back(go);  // what a failed load discards
     }
     if (isPrefabRoot) prefabRoot = go;
@@ -233,7 +233,7 @@ void SceneLoader::SetFields() {
 bool SceneLoader::Finish(std::string& error) {
     if (errors_.empty()) SetFields();
     if (errors_.empty()) return true;
-    for (GameObject* r : roots_) world_.DiscardTree(*r);
+    for (GameObject* r : roots_) world_.construction().DiscardTree(*r);
     error.clear();
     for (const auto& e : errors_) error += (error.empty() ? "" : "\n") + e;
     return false;

@@ -3,8 +3,8 @@
 
 namespace hw {
 
-// The time of one World. `time` is held in double so that the tiny time scales of the
-// pause menus (1e-6) still advance it.
+// The time of one World, and the owner of its fixed-step clock. `time` is held in double
+// so that the tiny time scales of the pause menus (1e-6) still advance it.
 class TimeState {
 public:
     double time() const { return time_; }
@@ -17,8 +17,12 @@ public:
     bool inFixedStep() const { return inFixedStep_; }
 
 private:
-    friend class World;
+    friend class FrameLoop;
     void Advance(double unscaledDelta);
+    // Enters the next fixed step when the scaled time not yet stepped holds one; false when
+    // none is due. A frame runs at most a third of a second of steps and drops the rest.
+    bool BeginFixedStep();
+    void EndFixedStep() { inFixedStep_ = false; }
 
     double time_ = 0;
     double unscaledTime_ = 0;
@@ -26,7 +30,9 @@ private:
     float unscaledDeltaTime_ = 0;
     float timeScale_ = 1;
     float fixedDeltaTime_ = 0.02f;
-    double fixedAccumulator_ = 0;
+    double fixedAccumulator_ = 0;  // scaled time not yet stepped
+    double stepTime_ = 0;          // the end of the fixed step being run
+    int stepsThisFrame_ = 0;
     bool inFixedStep_ = false;
 };
 

@@ -113,14 +113,14 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Quaternion rot = rotation();
     Vector3 scale = lossyScale();
     GameObject& go = gameObject();
-    if (!parent_) go.world().RemoveRoot(go);
+    if (!parent_) go.world().lifecycle().RemoveRoot(go);
     DetachFromParent();
     parent_ = newParent;
     if (newParent) {
         newParent->children_.push_back(this);
         go.scene_ = newParent->gameObject().scene_;
     } else {
-        go.world().AddRoot(go, go.scene_);
+        go.world().lifecycle().AddRoot(go, *go.scene_);
     }
     if (worldPositionStays) {
         SetPosition(pos);
@@ -128,7 +128,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         localScale_ = parent_ ? Divide(scale, parent_->lossyScale()) : scale;
     }
     Touch();
-    go.world().OnParentChanged(go);
+    go.world().lifecycle().OnParentChanged(go);
 }
 
 Transform* Transform::Find(std::string_view path) const {

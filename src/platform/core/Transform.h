@@ -62,7 +62,7 @@ public:
 
 private:
     friend class GameObject;
-    friend class World;
+    friend class ObjectLifecycle;
     void Touch();
     void DetachFromParent();
 

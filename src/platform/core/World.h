@@ -9,12 +9,16 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/AssetCache.h"
+#include "platform/core/FrameLoop.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/ObjectFinder.h"
+#include "platform/core/ObjectLifecycle.h"
 #include "platform/core/ProjectSettings.h"
 #include "platform/core/Random.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneSwitcher.h"
 #include "platform/core/Time.h"
 #include "platform/core/WorldModule.h"
 
@@ -27,14 +31,6 @@ struct WorldOptions {
     std::string dataDir;           // empty: the XDG data folder
     std::string assetsDir;         // empty: the game's assets folder
     bool headless = true;
-};
-
-// A background scene load: progress over frames, done once its scene is active.
-struct AsyncLoad {
-    std::string scene;
-    float progress = 0;
-    bool isDone = false;
-    std::string error;
 };
 
 // One run of the engine: time, scenes, objects, routines, modules and the frame loop.
@@ -59,11 +55,11 @@ public:
     };
 
     // --- the frame loop
-    void Step(double unscaledDelta = 1.0 / 60.0);
+    void Step(double unscaledDelta = 1.0 / 60.0) { loop_.Step(unscaledDelta); }
     void Steps(int frames, double unscaledDelta = 1.0 / 60.0);
     // Runs at the start of every frame, after time advances and before input's snapshot.
-    void AddFrameBeginHook(std::function<void()> hook);
-    long frameCount() const { return frame_; }
+    void AddFrameBeginHook(std::function<void()> hook) { loop_.AddFrameBeginHook(std::move(hook)); }
+    long frameCount() const { return loop_.frameCount(); }
 
     TimeState& time() { return time_; }
     LogBook& log() { return log_; }
@@ -78,37 +74,51 @@ public:
     // --- objects
     GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
     // Takes effect at the end of the frame (children included).
-    void Destroy(GameObject& object);
-    void Destroy(Component& component);
+    void Destroy(GameObject& object) { lifecycle_.Destroy(object); }
+    void Destroy(Component& component) { lifecycle_.Destroy(component); }
     void DontDestroyOnLoad(GameObject& object);
     GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
     GameObject* Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation,
                             Transform* parent = nullptr);
+    // Where scene building makes its objects; nothing else needs it.
+    SceneConstruction& construction() { return lifecycle_; }
 
     // Visits objects in hierarchy order: loaded scenes, then the persistent scene.
-    void ForEachObject(const std::function<void(GameObject&)>& visit, bool includeInactive) const;
-    GameObject* Find(std::string_view nameOrPath) const;
-    GameObject* FindWithTag(std::string_view tag) const;
-    std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+    void ForEachObject(const std::function<void(GameObject&)>& visit, bool includeInactive) const {
+        finder_.ForEachObject(visit, includeInactive);
+    }
+    GameObject* Find(std::string_view nameOrPath) const { return finder_.Find(nameOrPath); }
+    GameObject* FindWithTag(std::string_view tag) const { return finder_.FindWithTag(tag); }
+    std::vector<GameObject*> FindAllWithTag(std::string_view tag) const {
+        return finder_.FindAllWithTag(tag);
+    }
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
 
     // --- scenes
-    Scene& activeScene() { return *scenes_.back(); }
-    Scene& persistentScene() { return *persistent_; }
-    const std::vector<std::unique_ptr<Scene>>& loadedScenes() const { return scenes_; }
+    Scene& activeScene() { return scenes_.activeScene(); }
+    Scene& persistentScene() { return scenes_.persistentScene(); }
+    const std::vector<std::unique_ptr<Scene>>& loadedScenes() const {
+        return scenes_.loadedScenes();
+    }
     // Loads now, replacing the loaded scenes; returns an error message, empty on success.
-    std::string LoadSceneNow(const std::string& nameOrPath);
+    std::string LoadSceneNow(const std::string& nameOrPath) { return scenes_.LoadNow(nameOrPath); }
     // Single-mode load carried out at the end of this frame.
-    void LoadScene(const std::string& nameOrPath);
-    std::shared_ptr<AsyncLoad> LoadSceneAsync(const std::string& nameOrPath);
+    void LoadScene(const std::string& nameOrPath) { scenes_.RequestLoad(nameOrPath); }
+    std::shared_ptr<AsyncLoad> LoadSceneAsync(const std::string& nameOrPath) {
+        return scenes_.RequestAsyncLoad(nameOrPath);
+    }
     // A scene opened from a file answers to its own "scene" name afterwards.
-    void RegisterScenePath(const std::string& name, const std::string& path);
-    std::string ScenePath(const std::string& nameOrPath) const;
+    void RegisterScenePath(const std::string& name, const std::string& path) {
+        scenes_.RegisterPath(name, path);
+    }
+    std::string ScenePath(const std::string& nameOrPath) const {
+        return scenes_.PathOf(nameOrPath);
+    }
     // The last load that failed at the end of a frame ("" if none); the runners stop on it.
-    const std::string& loadError() const { return loadError_; }
+    const std::string& loadError() const { return scenes_.loadError(); }
 
     // --- modules
     template <class M>
@@ -118,6 +128,8 @@ public:
     using ModuleFactory = std::function<std::unique_ptr<WorldModule>(World&)>;
     // Modules registered here exist in every World from its construction.
     static bool RegisterEagerModule(std::type_index type, ModuleFactory factory);
+    // Visits the modules in their order.
+    void ForEachModule(const std::function<void(WorldModule&)>& f);
 
     // --- application
     void Quit() { app_.quitRequested = true; }
@@ -125,40 +137,14 @@ public:
     void SendApplicationPause(bool paused);
     void SendApplicationQuit();
 
-    // --- engine-internal
-    uint64_t routinePhase() const { return routinePhase_; }
-    void BeginRoutinePhase() { ++routinePhase_; }
-    void AddRoot(GameObject& object, Scene* scene);
-    void RemoveRoot(GameObject& object);
-    void OnParentChanged(GameObject& object);
-    void OnActiveChanged(GameObject& object);
-    void OnComponentAttached(Component& component, uint32_t callbacks);
-    void OnBehaviourEnabledChanged(Behaviour& behaviour);
-    Scene& CreateScene(std::string name, std::string path);
-    // Runs Awake / OnEnable for a freshly built tree, in hierarchy order.
-    void ActivateTree(GameObject& root);
-    GameObject& CreateObjectIn(Scene& scene, std::string name, Transform* parent,
-                               bool constructing);
-    // Deletes a tree that never woke (a failed load) without any notification.
-    void DiscardTree(GameObject& root);
-
 private:
-    friend class SceneLoader;
-    void RunStarts();
-    void RunFixedSteps();
-    template <class F>
-    void CallEach(std::vector<Behaviour*>& list, F call);
-    void MergePending();
-    void ProcessDestroys();
-    void ProcessSceneLoad();
-    void UnloadScenes();
-    // Frees objects whose notifications are done (swap-and-pop from the owning list).
-    void EraseObjects(const std::vector<GameObject*>& doomed);
-    void SetActiveRecursive(GameObject& object, bool parentActive);
-    void Awaken(Behaviour& b);
-    void SendEnable(Behaviour& b);
-    void SendDisable(Behaviour& b);
-    void ForEachModule(const std::function<void(WorldModule&)>& f);
+    // The objects report their changes to the lifecycle; the frame loop ends the frame.
+    friend class GameObject;
+    friend class Transform;
+    friend class Behaviour;
+    friend class FrameLoop;
+    ObjectLifecycle& lifecycle() { return lifecycle_; }
+    void EndFrame();
     WorldModule& AddModule(std::type_index type, std::unique_ptr<WorldModule> module);
 
     World* previous_;
@@ -171,29 +157,10 @@ private:
     ProjectSettings project_;
     AssetCache assets_;
     RoutineScheduler routines_;
-    long frame_ = 0;
-    uint64_t routinePhase_ = 1;
-    uint64_t nextSerial_ = 1;
-
-    std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<std::unique_ptr<Scene>> scenes_;
-    std::unique_ptr<Scene> persistent_;
-    std::unordered_map<std::string, std::string> scenePaths_;
-
-    std::vector<Behaviour*> pending_;  // added since the lists were last merged
-    std::vector<Behaviour*> startQueue_;
-    std::vector<Behaviour*> updateList_;
-    std::vector<Behaviour*> fixedList_;
-    std::vector<Behaviour*> lateList_;
-    std::vector<Object*> destroyQueue_;
-    bool listsDirty_ = false;
-
-    std::optional<std::string> requestedLoad_;
-    std::shared_ptr<AsyncLoad> asyncLoad_;
-    int asyncFrames_ = 0;
-    std::string loadError_;
-
-    std::vector<std::function<void()>> frameBeginHooks_;
+    FrameLoop loop_;
+    ObjectLifecycle lifecycle_;
+    SceneSwitcher scenes_;
+    ObjectFinder finder_;
     std::vector<std::unique_ptr<WorldModule>> modules_;
     std::unordered_map<std::type_index, WorldModule*> moduleIndex_;
 };
