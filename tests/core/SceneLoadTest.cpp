@@ -153,6 +153,47 @@ TEST_F(SceneLoadTest, LoadErrorsNameFileObjectAndField) {
     EXPECT_NE(Load("notjson.json", "{ nope").find("not valid JSON"), std::string::npos);
 }
 
+TEST_F(SceneLoadTest, SettingsAreReadOnceAndTheirErrorsNameTheField) {
+    ASSERT_EQ(Load("lit.json", R"({ "scene": "Lit", "settings": { "ambient": [0.1, 0.2, 0.3],
+        "fog": { "color": [0.5, 0.5, 0.5], "density": 0.08 },
+        "navigation": { "agentRadius": 0.5, "cellSize": 0.2 } } })"),
+              "");
+    const SceneSettings& lit = world.activeScene().settings();
+    EXPECT_EQ(lit.ambient.color, (Color{0.1f, 0.2f, 0.3f, 1}));
+    EXPECT_EQ(lit.fog.color, (Color{0.5f, 0.5f, 0.5f, 1}));
+    EXPECT_FLOAT_EQ(lit.fog.density, 0.08f);
+    EXPECT_EQ(lit.navigation.agentRadius, 0.5f);
+    EXPECT_EQ(lit.navigation.cellSize, 0.2f);
+    EXPECT_FALSE(lit.navigation.agentHeight) << "left to the bake's default";
+
+    struct Case {
+        const char* settings;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"(3)", "settings: expected an object"},
+        {R"({ "ambeint": [0, 0, 0] })", "settings.ambeint: unknown key"},
+        {R"({ "ambient": "dark" })", "settings.ambient: expected"},
+        {R"({ "ambient": [0, 0] })", "settings.ambient: expected"},
+        {R"({ "fog": 0.1 })", "settings.fog: expected an object"},
+        {R"({ "fog": { "density": "thick" } })", "settings.fog.density: expected a number"},
+        {R"({ "fog": { "density": -1 } })", "settings.fog.density: expected a number, 0 or more"},
+        {R"({ "fog": { "colour": [0, 0, 0] } })", "settings.fog.colour: unknown key"},
+        {R"({ "navigation": 3 })", "settings.navigation: expected an object"},
+        {R"({ "navigation": { "agentRadius": "wide" } })",
+         "settings.navigation.agentRadius: expected a number"},
+        {R"({ "navigation": { "agentRaduis": 0.5 } })",
+         "settings.navigation.agentRaduis: unknown key"},
+    };
+    for (const Case& c : cases) {
+        const std::string err = Load(
+            "unlit.json", std::string(R"({ "scene": "Unlit", "settings": )") + c.settings + " }");
+        EXPECT_NE(err.find("unlit.json: " + std::string(c.expected)), std::string::npos)
+            << c.settings << ": " << err;
+        EXPECT_EQ(world.activeScene().name(), "Lit") << c.settings << ": the scene did not load";
+    }
+}
+
 TEST_F(SceneLoadTest, AwakeRunsAfterAllFieldsAreSetInHierarchyOrder) {
     class Checker : public Behaviour {
     public:

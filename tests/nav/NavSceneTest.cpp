@@ -92,35 +92,36 @@ TEST(NavSceneSettings, NavigationBlockOverTheDefaults) {
         const char* name;
         const char* settings;
         float agentRadius, agentHeight, maxClimb, maxSlope, cellSize;
-        const char* diag;  // expected on the diagnostic channel, or null
     };
     const Case cases[] = {
         {"no block", R"({ "ambient": [0, 0, 0] })", d.agentRadius, d.agentHeight, d.maxClimb,
-         d.maxSlope, d.cellSize, nullptr},
+         d.maxSlope, d.cellSize},
         {"every key",
          R"({ "navigation": { "agentRadius": 0.4, "agentHeight": 1.6, "maxClimb": 0.2,
                                 "maxSlope": 30, "cellSize": 0.2, "cellHeight": 0.1 } })",
-         0.4f, 1.6f, 0.2f, 30, 0.2f, nullptr},
-        {"not a number", R"({ "navigation": { "agentRadius": "wide", "maxSlope": 40 } })",
-         d.agentRadius, d.agentHeight, d.maxClimb, 40, d.cellSize,
-         "\"agentRadius\" must be a number"},
-        {"misspelt key", R"({ "navigation": { "agentRaduis": 0.5 } })", d.agentRadius,
-         d.agentHeight, d.maxClimb, d.maxSlope, d.cellSize, "unknown key \"agentRaduis\""},
-        {"not an object", R"({ "navigation": 3 })", d.agentRadius, d.agentHeight, d.maxClimb,
-         d.maxSlope, d.cellSize, "\"navigation\" must be an object"},
+         0.4f, 1.6f, 0.2f, 30, 0.2f},
+        {"some keys", R"({ "navigation": { "maxSlope": 40 } })", d.agentRadius, d.agentHeight,
+         d.maxClimb, 40, d.cellSize},
     };
     for (const Case& c : cases) {
-        world.log().Clear();
-        const NavBakeSettings s = NavModule::BakeSettingsFor(nlohmann::json::parse(c.settings));
+        SceneSettings scene;
+        std::string error;
+        ASSERT_TRUE(SceneSettings::Read(nlohmann::json::parse(c.settings), scene, error)) << error;
+        const NavBakeSettings s = NavModule::BakeSettingsFor(scene.navigation);
         EXPECT_EQ(s.agentRadius, c.agentRadius) << c.name;
         EXPECT_EQ(s.agentHeight, c.agentHeight) << c.name;
         EXPECT_EQ(s.maxClimb, c.maxClimb) << c.name;
         EXPECT_EQ(s.maxSlope, c.maxSlope) << c.name;
         EXPECT_EQ(s.cellSize, c.cellSize) << c.name;
-        if (c.diag)
-            EXPECT_TRUE(world.log().ContainsDiag(c.diag)) << c.name;
-        else
-            EXPECT_TRUE(world.log().lines().empty()) << c.name;
+    }
+    // A wrong value is a load error naming the field, no longer a silent default.
+    for (const char* bad :
+         {R"({ "navigation": { "agentRadius": "wide" } })",
+          R"({ "navigation": { "agentRaduis": 0.5 } })", R"({ "navigation": 3 })"}) {
+        SceneSettings scene;
+        std::string error;
+        EXPECT_FALSE(SceneSettings::Read(nlohmann::json::parse(bad), scene, error)) << bad;
+        EXPECT_NE(error.find("settings.navigation"), std::string::npos) << bad << ": " << error;
     }
 }
 

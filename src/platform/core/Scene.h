@@ -1,14 +1,15 @@
 #pragma once
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include "platform/core/SceneSettings.h"
 
 namespace hw {
 
 class GameObject;
 
-// One loaded scene: its root objects in order and its settings block (ambient, fog,
-// navigation), which the render and navigation layers read.
+// One loaded scene: its root objects in order and its settings (ambient, fog, navigation),
+// which the render and navigation layers read.
 class Scene {
 public:
     Scene(std::string name, std::string path, bool persistent = false)
@@ -16,8 +17,8 @@ public:
     const std::string& name() const { return name_; }
     const std::string& path() const { return path_; }
     const std::vector<GameObject*>& roots() const { return roots_; }
-    const nlohmann::json& settings() const { return settings_; }
-    void SetSettings(nlohmann::json s) { settings_ = std::move(s); }
+    const SceneSettings& settings() const { return settings_; }
+    void SetSettings(SceneSettings s) { settings_ = std::move(s); }
     bool isPersistent() const { return persistent_; }
 
 private:
@@ -25,7 +26,7 @@ private:
     std::string name_;
     std::string path_;
     std::vector<GameObject*> roots_;
-    nlohmann::json settings_ = nlohmann::json::object();
+    SceneSettings settings_;
     bool persistent_ = false;
 };
 

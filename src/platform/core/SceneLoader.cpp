@@ -33,11 +33,13 @@ std::unique_ptr<Scene> SceneLoader::Build(World& world, const std::string& path,
     }
     auto scene = std::make_unique<Scene>(j["scene"].get<std::string>(), path);
     if (j.contains("settings")) {
-        if (!j["settings"].is_object()) {
-            error = path + ": \"settings\" must be an object";
+        SceneSettings settings;
+        std::string why;
+        if (!SceneSettings::Read(j["settings"], settings, why)) {
+            error = path + ": " + why;
             return nullptr;
         }
-        scene->SetSettings(j["settings"]);
+        scene->SetSettings(std::move(settings));
     }
     SceneLoader loader(world, *scene);
     const Json& objects = j.contains("objects") ? j["objects"] : Json::array();

@@ -23,7 +23,7 @@ void NavModule::AnimationStep() {
 }
 
 void NavModule::SceneLoaded(Scene& scene) {
-    const NavBakeSettings settings = BakeSettingsFor(scene.settings());
+    const NavBakeSettings settings = BakeSettingsFor(scene.settings().navigation);
     std::vector<Vector3> vertices;
     std::vector<int> indices;
     world().Module<PhysicsWorld>().CollectStaticTriangles(WalkableLayers(world().project()),
@@ -63,30 +63,15 @@ void NavModule::ClearMesh() {
     mesh_.Clear();
 }
 
-NavBakeSettings NavModule::BakeSettingsFor(const nlohmann::json& sceneSettings) {
+NavBakeSettings NavModule::BakeSettingsFor(const NavigationSettings& scene) {
     NavBakeSettings s;
-    const auto block = sceneSettings.find("navigation");
-    if (block == sceneSettings.end()) return s;
-    if (!block->is_object()) {
-        Log::Diag("nav settings: \"navigation\" must be an object; using the defaults");
-        return s;
-    }
-    const std::pair<const char*, float*> keys[] = {
-        {"agentRadius", &s.agentRadius}, {"agentHeight", &s.agentHeight},
-        {"maxClimb", &s.maxClimb},       {"maxSlope", &s.maxSlope},
-        {"cellSize", &s.cellSize},       {"cellHeight", &s.cellHeight},
+    const std::pair<const std::optional<float>&, float&> fields[] = {
+        {scene.agentRadius, s.agentRadius}, {scene.agentHeight, s.agentHeight},
+        {scene.maxClimb, s.maxClimb},       {scene.maxSlope, s.maxSlope},
+        {scene.cellSize, s.cellSize},       {scene.cellHeight, s.cellHeight},
     };
-    for (const auto& [key, value] : block->items()) {
-        auto known = std::find_if(std::begin(keys), std::end(keys),
-                                  [&](const auto& k) { return key == k.first; });
-        if (known == std::end(keys)) {
-            Log::Diag("nav settings: unknown key \"" + key + "\" ignored");
-        } else if (!value.is_number()) {
-            Log::Diag("nav settings: \"" + key + "\" must be a number; using the default");
-        } else {
-            *known->second = value.get<float>();
-        }
-    }
+    for (const auto& [set, value] : fields)
+        if (set) value = *set;
     return s;
 }
 

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "platform/core/SceneSettings.h"
 #include "platform/core/WorldModule.h"
 #include "platform/nav/NavMesh.h"
 
@@ -34,10 +35,8 @@ public:
     void ClearMesh();
     const NavMesh& mesh() const { return mesh_; }
 
-    // The scene settings' "navigation" block (agentRadius, agentHeight, maxClimb, maxSlope,
-    // cellSize, cellHeight) over the defaults. Unknown keys and values that are not numbers
-    // are reported on the diagnostic channel and leave the default.
-    static NavBakeSettings BakeSettingsFor(const nlohmann::json& sceneSettings);
+    // What the scene's settings set, over the bake's defaults.
+    static NavBakeSettings BakeSettingsFor(const NavigationSettings& scene);
     // The project's "walkableLayers" (layer names or numbers) as a mask; every layer when
     // the project names none. Unknown names are reported and skipped.
     static uint32_t WalkableLayers(const ProjectSettings& project);

@@ -26,12 +26,6 @@ bool Take(Component* c, std::vector<T*>& list) {
     return true;
 }
 
-// A malformed value leaves the default in place.
-void ReadColor(const Json& j, Color& out) {
-    std::string error;
-    Color c;
-    if (FieldCodec<Color>::Read(j, c, ResolveContext{}, error)) out = c;
-}
 }  // namespace
 
 RenderModule::RenderModule(World& world) : WorldModule(world) {}
@@ -81,16 +75,8 @@ void RenderModule::Collect() {
 }
 
 RenderSettings RenderModule::settings() const {
-    RenderSettings s;
-    const Json& j = world().activeScene().settings();
-    if (j.contains("ambient")) ReadColor(j["ambient"], s.ambient);
-    if (j.contains("fog") && j["fog"].is_object()) {
-        const Json& fog = j["fog"];
-        if (fog.contains("color")) ReadColor(fog["color"], s.fogColor);
-        if (fog.contains("density") && fog["density"].is_number())
-            s.fogDensity = fog["density"].get<float>();
-    }
-    return s;
+    const SceneSettings& scene = world().activeScene().settings();
+    return {scene.ambient.color, scene.fog.color, scene.fog.density};
 }
 
 void RenderModule::SetBackend(std::unique_ptr<RenderBackend> backend) {

@@ -20,8 +20,8 @@ class RenderModule;
 
 // The scene's lighting settings ("settings" block of the scene file).
 struct RenderSettings {
-    Color ambient{0.2f, 0.2f, 0.2f, 1};
-    Color fogColor{0, 0, 0, 1};
+    Color ambient;
+    Color fogColor;
     float fogDensity = 0;  // 0: no fog
 };
 

@@ -1,0 +1,88 @@
+#include "platform/core/SceneSettings.h"
+
+#include <cmath>
+#include <initializer_list>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/FieldCodec.h"
+
+namespace hw {
+
+namespace {
+// Reads the keys of one object of the block; the first wrong one ends the read with
+// its full name.
+class BlockReader {
+public:
+    BlockReader(const Json& block, std::string path, std::string& error)
+        : block_(block), path_(std::move(path)), error_(error) {}
+
+    bool IsObject() {
+        if (block_.is_object()) return true;
+        return Fail(path_, "expected an object");
+    }
+    bool OnlyKeys(std::initializer_list<const char*> known) {
+        for (auto& [key, value] : block_.items())
+            if (std::find(known.begin(), known.end(), key) == known.end())
+                return Fail(path_ + "." + key, "unknown key");
+        return true;
+    }
+    bool ReadColor(const char* key, Color& out) {
+        const Json* v = Find(key);
+        std::string why;
+        if (!v || FieldCodec<Color>::Read(*v, out, ResolveContext{}, why)) return true;
+        return Fail(Name(key), why);
+    }
+    template <class Out>
+    bool ReadNumber(const char* key, Out& out) {
+        const Json* v = Find(key);
+        if (!v) return true;
+        if (!v->is_number() || !std::isfinite(v->get<double>()) || v->get<double>() < 0)
+            return Fail(Name(key), "expected a number, 0 or more");
+        out = v->get<float>();
+        return true;
+    }
+    BlockReader Child(const char* key) const { return {block_[key], Name(key), error_}; }
+    bool Has(const char* key) const { return block_.contains(key); }
+
+private:
+    const Json* Find(const char* key) const {
+        auto it = block_.find(key);
+        return it == block_.end() ? nullptr : &*it;
+    }
+    std::string Name(const char* key) const { return path_ + "." + key; }
+    bool Fail(const std::string& name, const std::string& why) {
+        error_ = name + ": " + why;
+        return false;
+    }
+
+    const Json& block_;
+    std::string path_;
+    std::string& error_;
+};
+
+bool ReadFog(BlockReader fog, FogSettings& out) {
+    return fog.IsObject() && fog.OnlyKeys({"color", "density"}) &&
+           fog.ReadColor("color", out.color) && fog.ReadNumber("density", out.density);
+}
+
+bool ReadNavigation(BlockReader nav, NavigationSettings& out) {
+    return nav.IsObject() &&
+           nav.OnlyKeys(
+               {"agentRadius", "agentHeight", "maxClimb", "maxSlope", "cellSize", "cellHeight"}) &&
+           nav.ReadNumber("agentRadius", out.agentRadius) &&
+           nav.ReadNumber("agentHeight", out.agentHeight) &&
+           nav.ReadNumber("maxClimb", out.maxClimb) && nav.ReadNumber("maxSlope", out.maxSlope) &&
+           nav.ReadNumber("cellSize", out.cellSize) && nav.ReadNumber("cellHeight", out.cellHeight);
+}
+}  // namespace
+
+bool SceneSettings::Read(const Json& block, SceneSettings& out, std::string& error) {
+    BlockReader settings(block, "settings", error);
+    if (!settings.IsObject() || !settings.OnlyKeys({"ambient", "fog", "navigation"})) return false;
+    if (!settings.ReadColor("ambient", out.ambient.color)) return false;
+    if (settings.Has("fog") && !ReadFog(settings.Child("fog"), out.fog)) return false;
+    return !settings.Has("navigation") ||
+           ReadNavigation(settings.Child("navigation"), out.navigation);
+}
+
+}  // namespace hw
