@@ -193,6 +193,63 @@ TEST(Lifecycle, TimeAdvancesScaledAndUnscaled) {
     EXPECT_EQ(c.fixed, 66);
 }
 
+// Several fixed steps in one frame each see their own time: the end of that step.
+TEST(Lifecycle, FixedStepsSeeTheirOwnTime) {
+    class Stepper : public Behaviour {
+    public:
+        std::vector<double> fixedTimes, routineTimes;
+        std::vector<float> fixedDeltas;
+        double updateTime = 0;
+        void FixedUpdate() override {
+            fixedTimes.push_back(Time::time());
+            fixedDeltas.push_back(Time::deltaTime());
+        }
+        void Update() override { updateTime = Time::time(); }
+        Routine AfterSteps() {
+            while (true) {
+                co_await FixedStep();
+                routineTimes.push_back(Time::time());
+            }
+        }
+    };
+    struct Case {
+        const char* what;
+        float timeScale;
+        std::vector<double> frames;  // unscaled frame lengths
+        std::vector<double> steps;   // the fixed steps' times, in order
+    };
+    const Case cases[] = {
+        {"three steps in one frame", 1, {0.07}, {0.02, 0.04, 0.06}},
+        {"the rest carries over", 1, {0.07, 0.03}, {0.02, 0.04, 0.06, 0.08, 0.10}},
+        {"scaled time", 0.5f, {0.1, 0.1}, {0.02, 0.04, 0.06, 0.08, 0.10}},
+        {"no step yet", 1, {0.01}, {}},
+    };
+    for (const Case& c : cases) {
+        World world(test::TestOptions());
+        auto& s = world.CreateGameObject("S").AddComponent<Stepper>();
+        s.StartRoutine(s.AfterSteps());
+        world.time().SetTimeScale(c.timeScale);
+        for (double frame : c.frames) world.Step(frame);
+        ASSERT_EQ(s.fixedTimes.size(), c.steps.size()) << c.what;
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            EXPECT_NEAR(s.fixedTimes[i], c.steps[i], 1e-6) << c.what << ", step " << i;
+            EXPECT_NEAR(s.routineTimes[i], c.steps[i], 1e-6) << c.what << ", step " << i;
+            EXPECT_FLOAT_EQ(s.fixedDeltas[i], 0.02f) << c.what;
+        }
+        EXPECT_NEAR(s.updateTime, world.time().time(), 1e-12) << c.what << ": the frame's time";
+    }
+
+    // A long frame drops the steps it cannot catch up; the steps after it start from its end.
+    World world(test::TestOptions());
+    auto& s = world.CreateGameObject("S").AddComponent<Stepper>();
+    world.Step(2.0);
+    EXPECT_LE(s.fixedTimes.back(), 2.0);
+    s.fixedTimes.clear();
+    world.Step(0.02);
+    ASSERT_EQ(s.fixedTimes.size(), 1u);
+    EXPECT_NEAR(s.fixedTimes[0], 2.02, 1e-6);
+}
+
 TEST(Lifecycle, RandomRangesAndSeeds) {
     World a(test::TestOptions()), b(test::TestOptions());
     bool sawLow = false;

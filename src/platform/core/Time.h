@@ -7,7 +7,9 @@ namespace hw {
 // so that the tiny time scales of the pause menus (1e-6) still advance it.
 class TimeState {
 public:
-    double time() const { return time_; }
+    // Inside a fixed step: the time and delta of that step, so that several steps in one
+    // frame each see their own time.
+    double time() const { return inFixedStep_ ? stepTime_ : time_; }
     double unscaledTime() const { return unscaledTime_; }
     float deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
     float unscaledDeltaTime() const { return unscaledDeltaTime_; }
