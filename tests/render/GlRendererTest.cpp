@@ -170,5 +170,73 @@ TEST_F(GlRendererTest, BrightLampsRollOffTowardsWhiteKeepingTheirHue) {
     EXPECT_GT(px[p + 2], 160);  // but whitened: the blue is well above its quarter share (137)
 }
 
+// A 0.5 m square facing up, to cast a shadow.
+struct Tile {
+    std::vector<Vector3> positions{
+        {-.25f, 0, -.25f}, {.25f, 0, -.25f}, {.25f, 0, .25f}, {-.25f, 0, .25f}};
+    std::vector<Vector3> normals{4, Vector3{0, 1, 0}};
+    std::vector<Vector2> uv{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    std::vector<uint32_t> indices{0, 2, 1, 0, 3, 2};
+    FrameGeometry geometry() const { return {this, positions, normals, uv, indices}; }
+};
+
+struct ShadowCase {
+    const char* name;
+    FrameLightKind kind;
+    GlRenderer::Quality quality;
+    bool shadowExpected;
+};
+
+TEST_F(GlRendererTest, LightsShadowWhatLiesBehindACasterWithoutStreakingTheRest) {
+    // Light from up and to the side; the tile halfway along its way throws its shadow onto
+    // the floor under the camera, at the picture's centre.
+    const Vector3 from{2, 2.5f, 0};
+    GlRenderer::Quality none;
+    none.shadowedSpots = 0;
+    none.sunShadow = false;
+    const ShadowCase cases[] = {
+        {"spot", FrameLightKind::Spot, GlRenderer::Quality{}, true},
+        {"directional", FrameLightKind::Directional, GlRenderer::Quality{}, true},
+        {"spot, no maps at this level", FrameLightKind::Spot, none, false},
+        {"directional, no maps at this level", FrameLightKind::Directional, none, false},
+    };
+    Tile tile;
+    for (const ShadowCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        renderer_.SetQuality(c.quality);
+        RenderFrame f = TopView();
+        FrameLight l;
+        l.kind = c.kind;
+        l.position = from;
+        l.direction = (Vector3{} - from).normalized();
+        l.range = 20;
+        l.spotAngle = 100;
+        l.intensity = 1.5f;
+        f.lights.push_back(l);
+        FrameMesh caster;
+        caster.geometry = tile.geometry();
+        caster.world.m[12] = 1, caster.world.m[13] = 1.25f;
+        caster.centre = {1, 1.25f, 0};
+        caster.radius = 0.4f;
+        f.meshes.push_back(caster);
+        auto open = Draw(f);
+        f.lights[0].castsShadows = true;
+        auto shadowed = Draw(f);
+        const float centreOpen = Brightness(open, kWidth / 2, kHeight / 2);
+        const float centreShadowed = Brightness(shadowed, kWidth / 2, kHeight / 2);
+        EXPECT_GT(centreOpen, 60);
+        if (c.shadowExpected)
+            EXPECT_LT(centreShadowed, centreOpen * 0.3f);
+        else
+            EXPECT_NEAR(centreShadowed, centreOpen, 1);
+        // The lit floor around it and the caster's own lit top are as bright as without
+        // shadows: no acne stripes, no self-shadowing.
+        for (auto [x, y] :
+             {std::pair{30, 60}, std::pair{80, 20}, std::pair{80, 100}, std::pair{126, 60}})
+            EXPECT_NEAR(Brightness(shadowed, x, y, 2), Brightness(open, x, y, 2), 2)
+                << "at " << x << ", " << y;
+    }
+}
+
 }  // namespace
 }  // namespace hw

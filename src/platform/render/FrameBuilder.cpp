@@ -171,6 +171,7 @@ struct Builder {
             f.intensity = l->intensity;
             f.range = l->range;
             f.spotAngle = l->spotAngle;
+            f.castsShadows = l->shadows && l->kind != LightKind::Point;
             frame.lights.push_back(f);
         }
     }

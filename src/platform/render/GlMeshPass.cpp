@@ -6,6 +6,7 @@
 #include "platform/render/GlMatrices.h"
 #include "platform/render/GlMeshCache.h"
 #include "platform/render/GlShaderSources.h"
+#include "platform/render/GlShadowPass.h"
 #include "platform/render/GlTextureCache.h"
 #include "platform/render/LightPicker.h"
 
@@ -16,7 +17,7 @@ std::string GlMeshPass::Init() {
 }
 
 void GlMeshPass::Begin(const RenderFrame& frame, const glm::mat4& viewProj, Vector3 eye,
-                       GlTextureCache& textures) {
+                       GlTextureCache& textures, const GlShadowPass& shadows) {
     program_.Use();
     glUniformMatrix4fv(program_.At("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform3f(program_.At("uEye"), eye.x, eye.y, eye.z);
@@ -24,6 +25,8 @@ void GlMeshPass::Begin(const RenderFrame& frame, const glm::mat4& viewProj, Vect
     glUniform3f(program_.At("uFogColor"), frame.fogColor.r, frame.fogColor.g, frame.fogColor.b);
     glUniform1f(program_.At("uFogDensity"), std::max(0.0f, frame.fogDensity));
     glUniform1i(program_.At("uTex"), 0);
+    shadows_ = &shadows;
+    shadows.Bind(program_, 1, 2);
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, textures.repeatSampler());
 }
@@ -31,6 +34,7 @@ void GlMeshPass::Begin(const RenderFrame& frame, const glm::mat4& viewProj, Vect
 // The picked lights of `lights` into the shader's arrays.
 void GlMeshPass::SetLights(const std::vector<FrameLight>& lights) {
     float pos[kMaxLights * 4], dir[kMaxLights * 4], col[kMaxLights * 4], inner[kMaxLights];
+    int shadow[kMaxLights];
     const int n = static_cast<int>(picked_.size());
     for (int k = 0; k < n; ++k) {
         const FrameLight& l = lights[static_cast<size_t>(picked_[static_cast<size_t>(k)])];
@@ -48,6 +52,8 @@ void GlMeshPass::SetLights(const std::vector<FrameLight>& lights) {
         c[2] = l.color.b * l.intensity, c[3] = std::max(l.range, 1e-3f);
         // The inner quarter of the cone is at full strength.
         inner[k] = std::cos(half * 0.75f);
+        shadow[k] =
+            shadows_ ? shadows_->SlotOf(static_cast<size_t>(picked_[static_cast<size_t>(k)])) : -1;
     }
     glUniform1i(program_.At("uLightCount"), n);
     if (n > 0) {
@@ -55,6 +61,7 @@ void GlMeshPass::SetLights(const std::vector<FrameLight>& lights) {
         glUniform4fv(program_.At("uLightDir"), n, dir);
         glUniform4fv(program_.At("uLightColor"), n, col);
         glUniform1fv(program_.At("uLightInner"), n, inner);
+        glUniform1iv(program_.At("uLightShadow"), n, shadow);
     }
 }
 

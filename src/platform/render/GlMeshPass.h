@@ -9,6 +9,7 @@
 namespace hw {
 
 class GlMeshCache;
+class GlShadowPass;
 class GlTextureCache;
 
 // Draws the frame's lit meshes, each with the lights that reach it: Begin once per view,
@@ -19,7 +20,7 @@ public:
 
     std::string Init();
     void Begin(const RenderFrame& frame, const glm::mat4& viewProj, Vector3 eye,
-               GlTextureCache& textures);
+               GlTextureCache& textures, const GlShadowPass& shadows);
     // Blended meshes neither hide what lies behind them nor each other.
     void Draw(const FrameMesh& mesh, const std::vector<FrameLight>& lights, int maxLights,
               bool blended, GlMeshCache& meshes, GlTextureCache& textures);
@@ -31,6 +32,7 @@ private:
 
     GlProgram program_;
     std::vector<int> picked_;
+    const GlShadowPass* shadows_ = nullptr;
 };
 
 }  // namespace hw

@@ -17,6 +17,7 @@
 #include "platform/render/GlPostPass.h"
 #include "platform/render/GlQuadPass.h"
 #include "platform/render/GlRenderTarget.h"
+#include "platform/render/GlShadowPass.h"
 #include "platform/render/GlTextureCache.h"
 
 namespace hw {
@@ -24,6 +25,7 @@ namespace hw {
 namespace {
 
 static_assert(GlRenderer::kMaxLights == GlMeshPass::kMaxLights);
+static_assert(GlRenderer::kMaxShadowedSpots == GlShadowPass::kMaxSpots);
 
 glm::mat4 ViewMatrix(Vector3 position, Quaternion rotation) {
     glm::quat q(rotation.w, rotation.x, rotation.y, rotation.z);
@@ -68,6 +70,7 @@ struct GlRenderer::Impl {
     GlMeshPass meshPass;
     GlQuadPass quadPass;
     GlPostPass postPass;
+    GlShadowPass shadowPass;
     int maxSamples = 0;
     bool reportedError = false;
 
@@ -75,6 +78,7 @@ struct GlRenderer::Impl {
         if (std::string err = meshPass.Init(); !err.empty()) return err;
         if (std::string err = quadPass.Init(); !err.empty()) return err;
         if (std::string err = postPass.Init(); !err.empty()) return err;
+        if (std::string err = shadowPass.Init(); !err.empty()) return err;
         textures.Init(font);
         glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
         return {};
@@ -111,7 +115,7 @@ struct GlRenderer::Impl {
                 continue;
             }
             flush();
-            meshPass.Begin(frame, viewProj, eye, textures);
+            meshPass.Begin(frame, viewProj, eye, textures, shadowPass);
             meshPass.Draw(*item.mesh, frame.lights, quality.maxLights, true, meshes, textures);
             meshPass.End();
         }
@@ -130,7 +134,7 @@ struct GlRenderer::Impl {
             const float aspect = static_cast<float>(eye.sceneWidth) / sh;
             glm::mat4 viewProj =
                 Projection(frame.view, aspect) * ViewMatrix(eye.position, frame.view.rotation);
-            meshPass.Begin(frame, viewProj, eye.position, textures);
+            meshPass.Begin(frame, viewProj, eye.position, textures, shadowPass);
             for (const FrameMesh& m : frame.meshes)
                 if (m.color.a >= 1)
                     meshPass.Draw(m, frame.lights, quality.maxLights, false, meshes, textures);
@@ -173,6 +177,11 @@ struct GlRenderer::Impl {
         const int sh = std::max(1, static_cast<int>(std::lround(height * scale)));
         target.Ensure(sw, sh, quality.msaa > 1 ? std::min(quality.msaa, maxSamples) : 0);
         const std::vector<Eye> eyes = EyesFor(frame, width, sw);
+        if (frame.hasView)
+            shadowPass.Render(frame,
+                              {std::min(quality.shadowedSpots, kMaxShadowedSpots),
+                               quality.sunShadow, quality.shadowMapSize},
+                              meshes);
 
         glBindFramebuffer(GL_FRAMEBUFFER, target.drawFbo());
         glViewport(0, 0, sw, sh);
@@ -196,11 +205,11 @@ struct GlRenderer::Impl {
 GlRenderer::Quality GlRenderer::QualityFor(int level) {
     switch (std::clamp(level, 0, 2)) {
         case 0:
-            return {0.75f, 0, 8};
+            return {0.75f, 0, 8, 0, false, 1024};
         case 1:
-            return {1.0f, 2, 8};
+            return {1.0f, 2, 8, 1, true, 1024};
         default:
-            return {1.0f, 4, 16};
+            return {1.0f, 4, 16, 4, true, 2048};
     }
 }
 

@@ -19,7 +19,11 @@ public:
         float resolutionScale = 1;  // of the window's pixels, for the 3D view
         int msaa = 0;               // samples; 0 or 1 is none
         int maxLights = 8;          // point and spot lights per object
+        int shadowedSpots = 1;      // spot lights with a shadow map, at most kMaxShadowedSpots
+        bool sunShadow = true;      // the strongest directional light casts shadows
+        int shadowMapSize = 1024;   // texels a side
     };
+    static constexpr int kMaxShadowedSpots = 4;
     static constexpr int kMaxLights = 16;
     // Levels 0 (low) to 2 (high).
     static Quality QualityFor(int level);

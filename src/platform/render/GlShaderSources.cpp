@@ -39,6 +39,14 @@ uniform vec4 uLightPos[MAX_LIGHTS];    // xyz; w: 0 point, 1 spot, 2 directional
 uniform vec4 uLightDir[MAX_LIGHTS];    // where the light points; w: cosine of the cone's edge
 uniform vec4 uLightColor[MAX_LIGHTS];  // colour times intensity; w: range
 uniform float uLightInner[MAX_LIGHTS]; // cosine where a spot cone starts to soften
+// Shadow maps: -1 none, 0..3 a spot's layer of uSpotShadows, 4 the sun's map.
+uniform int uLightShadow[MAX_LIGHTS];
+uniform sampler2DArrayShadow uSpotShadows;
+uniform sampler2DShadow uSunShadow;
+uniform mat4 uShadowMatrix[5];  // world to the map's [0, 1] cube
+// A map texel's size in the world: per metre from a spot, in metres for the sun.
+uniform float uShadowTexel[5];
+uniform vec2 uShadowStep[2];  // one texel in map coordinates: spots, sun
 out vec4 fragColor;
 
 float falloff(float d, float r) {
@@ -46,6 +54,27 @@ float falloff(float d, float r) {
     if (x >= 1.0) return 0.0;
     float w = 1.0 - x * x;
     return w * w / (1.0 + 4.0 * x * x);
+}
+
+// How much of the light reaches here, 0..1: four filtered taps of the map, from a point
+// pushed off the surface by about a texel so that it never shadows itself.
+float lit(int slot, vec3 n, float dist) {
+    if (slot < 0) return 1.0;
+    float texel = slot < 4 ? uShadowTexel[slot] * dist : uShadowTexel[4];
+    vec4 p = uShadowMatrix[slot] * vec4(vWorld + n * (texel * 1.5), 1.0);
+    vec3 q = p.xyz / p.w;
+    if (p.w <= 0.0 || q.z >= 1.0 || any(lessThan(q.xy, vec2(0.0))) || any(greaterThan(q.xy, vec2(1.0))))
+        return 1.0;
+    float sum = 0.0;
+    vec2 d = (slot < 4 ? uShadowStep[0] : uShadowStep[1]) * 0.75;
+    for (int k = 0; k < 4; ++k) {
+        vec2 o = vec2((k & 1) == 0 ? -d.x : d.x, k < 2 ? -d.y : d.y);
+        if (slot < 4)
+            sum += texture(uSpotShadows, vec4(q.xy + o, float(slot), q.z));
+        else
+            sum += texture(uSunShadow, vec3(q.xy + o, q.z));
+    }
+    return sum * 0.25;
 }
 
 void main() {
@@ -59,17 +88,19 @@ void main() {
     for (int i = 0; i < uLightCount; ++i) {
         vec3 L;
         float att = 1.0;
+        float dist = 0.0;
         if (uLightPos[i].w > 1.5) {
             L = -uLightDir[i].xyz;
         } else {
             vec3 d = uLightPos[i].xyz - vWorld;
-            float dist = length(d);
+            dist = length(d);
             L = d / max(dist, 1e-4);
             att = falloff(dist, uLightColor[i].w);
             if (uLightPos[i].w > 0.5)
                 att *= smoothstep(uLightDir[i].w, uLightInner[i], dot(-L, uLightDir[i].xyz));
         }
         float ndl = max(dot(n, L), 0.0);
+        if (ndl > 0.0 && att > 0.0) att *= lit(uLightShadow[i], n, dist);
         diffuse += uLightColor[i].rgb * ndl * att;
         vec3 h = normalize(L + toEye);
         specular += uLightColor[i].rgb * pow(max(dot(n, h), 0.0), 32.0) * ndl * att * 0.2;
@@ -79,6 +110,19 @@ void main() {
     c = mix(uFogColor, c, exp(-fog * fog));
     fragColor = vec4(c, albedo.a);
 }
+)";
+
+// Depth only, from a light's point of view.
+const char* const kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uLightModel;
+void main() {
+    gl_Position = uLightModel * vec4(aPos, 1.0);
+}
+)";
+
+const char* const kShadowFragment = R"(#version 330 core
+void main() {}
 )";
 
 const char* const kQuadVertex = R"(#version 330 core

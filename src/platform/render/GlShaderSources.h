@@ -6,6 +6,9 @@ namespace hw::glsl {
 // Lit, fogged, optionally textured triangles of the 3D view.
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
+// Depth from a light's point of view, for its shadow map.
+extern const char* const kShadowVertex;
+extern const char* const kShadowFragment;
 // Coloured, textured or font quads, in the world or on the screen.
 extern const char* const kQuadVertex;
 extern const char* const kQuadFragment;

@@ -11,6 +11,7 @@ HW_REGISTER_COMPONENT(Light) {
     t.Field("range", &Light::range);
     t.Field("spotAngle", &Light::spotAngle);
     t.Field("baked", &Light::baked);
+    t.Field("shadows", &Light::shadows);
 }
 
 }  // namespace hw

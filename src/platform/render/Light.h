@@ -29,6 +29,10 @@ public:
     float spotAngle = 30.0f;  // full cone angle, degrees
     // Baked into the level's light maps: changing it at run time shows no effect there.
     bool baked = false;
+    // Spot and directional lights cast shadows where the graphics level has maps for them
+    // (none at low; the most important spot and the strongest directional light at mid;
+    // four spots at high). Point lights never do.
+    bool shadows = true;
 };
 
 }  // namespace hw

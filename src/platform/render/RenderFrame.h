@@ -51,7 +51,8 @@ struct FrameLight {
     Color color = Color::white();
     float intensity = 1;
     float range = 10;
-    float spotAngle = 30;  // whole cone, degrees
+    float spotAngle = 30;       // whole cone, degrees
+    bool castsShadows = false;  // spot and directional only
 };
 
 // Drawn opaque, or blended over what lies behind when the colour's alpha is below 1.
