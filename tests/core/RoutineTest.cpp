@@ -256,6 +256,49 @@ namespace {
 
 // Stopping a routine while it waits inside an awaited expression must free what the
 // expression's temporaries own exactly once (GCC 12 runs their destructors twice there).
+// Awaited where it is written, Until takes only a closure that owns nothing: GCC 12 frees a
+// closure with its own copies twice when the routine is stopped there. Such a closure is
+// awaited from a local instead.
+template <class T>
+concept AwaitableInPlace = requires(T&& t) {
+    std::forward<T>(t).operator co_await();
+};
+
+TEST(RoutineStop, UntilTakesAClosureWithCopiesOnlyFromALocal) {
+    int shared = 0;
+    auto byReference = [&shared] { return shared == 1; };
+    auto byValue = [count = 3] { return count == 1; };
+    auto withCopies = [p = std::make_shared<int>(1)] { return *p == 2; };
+    auto withString = [s = std::string(64, 'x')] { return s.empty(); };
+    static_assert(AwaitableInPlace<Until<decltype(byReference)>>);
+    static_assert(AwaitableInPlace<Until<decltype(byValue)>>);
+    static_assert(!AwaitableInPlace<Until<decltype(withCopies)>>, "the unsafe form compiles");
+    static_assert(!AwaitableInPlace<Until<decltype(withString)>>, "the unsafe form compiles");
+    static_assert(!AwaitableInPlace<Until<std::function<bool()>>>, "the unsafe form compiles");
+    static_assert(AwaitableInPlace<Until<decltype(withCopies)>&>);
+    static_assert(AwaitableInPlace<Until<std::function<bool()>>&>);
+
+    // The local form waits on its own copies and ends when they say so.
+    World world(test::TestOptions());
+    struct Host : Behaviour {};
+    auto& host = world.CreateGameObject("Host").AddComponent<Host>();
+    auto flag = std::make_shared<bool>(false);
+    bool done = false;
+    auto routine = [](std::shared_ptr<bool> f, bool& out) -> Routine {
+        Until set([f] { return *f; });
+        co_await set;
+        out = true;
+    };
+    RoutineHandle h = host.StartRoutine(routine(flag, done));
+    world.Steps(2);
+    EXPECT_FALSE(done);
+    *flag = true;
+    world.Steps(1);
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(h.running());
+    EXPECT_EQ(flag.use_count(), 1) << "the routine's copy is gone with it";
+}
+
 TEST(RoutineStop, WhileWaitingInsideAwaitedTemporaries) {
     struct Case {
         const char* what;

@@ -3,6 +3,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace hw {
@@ -18,11 +19,17 @@ struct RoutineState;
 //
 // GCC 12 destroys the temporaries of a co_await expression a second time when a routine is
 // stopped while it waits there. The awaitables below therefore hand everything they own
-// over in await_suspend, so the second destruction finds nothing left to free. In game
-// code, a lambda written inside a co_await expression must capture by reference only;
-// one that needs its own copies (a Ref, a string) is built into a local first:
-//     Until wait([door] { return door && door->isOpen(); });
-//     co_await wait;
+// over in await_suspend, so the second destruction finds nothing left to free. A lambda
+// written inside the expression is such a temporary, and what it owns cannot be handed
+// over, so `Until` checks it: awaited in place it takes a closure that owns nothing
+// (captures by reference or plain values); one with its own copies (a Ref, a string) is
+// built into a local first, and the in-place form does not compile:
+//     co_await Until([&] { return open; });              // fine
+//     Until doorOpen([door] { return door && door->isOpen(); });
+//     co_await doorOpen;                                 // fine
+//     co_await Until([door] { return door->isOpen(); }); // error: owns a copy
+// The same holds for a lambda handed to a routine inside co_await (FadeLoop's write step):
+// capture by reference there, or start the routine from a local.
 class Routine {
 public:
     struct promise_type {
@@ -138,13 +145,36 @@ struct Wait {
     void await_resume() const noexcept {}
 };
 
-struct Until {
-    std::function<bool()> predicate;
-    explicit Until(std::function<bool()> p) : predicate(std::move(p)) {}
-    bool await_ready() const { return false; }
-    void await_suspend(Routine::Handle h) { detail::SetWaitUntil(h, std::move(predicate)); }
-    void await_resume() const noexcept {}
+// A closure that frees nothing when destroyed survives GCC 12's second destruction.
+template <class F>
+concept OwnsNothing = std::is_trivially_destructible_v<F>;
+
+// Waits until the predicate holds, tested once a frame; it stays where it was written and
+// the routine calls it there, so it is never copied.
+template <class F>
+class Until {
+public:
+    explicit Until(F predicate) : predicate_(std::move(predicate)) {}
+
+    struct Awaiter {
+        F* predicate;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(Routine::Handle h) const {
+            detail::SetWaitUntil(h, std::ref(*predicate));
+        }
+        void await_resume() const noexcept {}
+    };
+    // A local: anything goes. A temporary of the co_await expression: see the note above.
+    Awaiter operator co_await() & { return {&predicate_}; }
+    Awaiter operator co_await() && requires OwnsNothing<F> { return {&predicate_}; }
+    // A closure with its own copies, awaited where it is written: build it into a local.
+    Awaiter operator co_await() && requires(!OwnsNothing<F>) = delete;
+
+private:
+    F predicate_;
 };
+template <class F>
+Until(F) -> Until<F>;
 
 struct WaitFor {
     RoutineHandle handle;
