@@ -46,6 +46,7 @@ struct ColliderRecord {
     int layer = 0;
     bool trigger = false;
     bool inWorld = false;
+    long changedIn = -1;  // the record keeper's epoch of its last change
     btTransform localInBody = btTransform::getIdentity();
 
     bool mover() const { return body || capsule; }

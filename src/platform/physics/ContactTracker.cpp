@@ -22,7 +22,7 @@ ContactTracker::Event ContactTracker::ExitOf(const Key& key, const Pair& p) {
             {}};
 }
 
-void ContactTracker::Update(std::vector<Touch> now) {
+void ContactTracker::Update(std::vector<Touch> now, const Settled& settled) {
     std::vector<Event> events;
     events.swap(pendingExits_);
 
@@ -31,31 +31,34 @@ void ContactTracker::Update(std::vector<Touch> now) {
 
     for (auto it = pairs_.begin(); it != pairs_.end();) {
         auto found = current.find(it->first);
-        if (found == current.end() || found->second->trigger != it->second.trigger) {
-            events.push_back(ExitOf(it->first, it->second));
+        const Pair& p = it->second;
+        const bool goesOn = found != current.end() ? found->second->trigger == p.trigger
+                                                   : settled && p.a && p.b && settled(*p.a, *p.b);
+        if (!goesOn) {
+            events.push_back(ExitOf(it->first, p));
             it = pairs_.erase(it);
         } else {
             ++it;
         }
     }
-    std::vector<Event> stays;
     for (auto& [key, t] : current) {
         auto [it, added] = pairs_.try_emplace(key);
         Pair& p = it->second;
         p.a = t->a;
         p.b = t->b;
         p.trigger = t->trigger;
-        if (added) {
-            p.velocityA = t->velocityA;
-            p.velocityB = t->velocityB;
-            events.push_back({t->trigger ? Kind::TriggerEnter : Kind::CollisionEnter, key, p.a, p.b,
-                              t->velocityA, t->velocityB, t->points});
-        } else if (t->trigger) {
-            stays.push_back({Kind::TriggerStay, key, p.a, p.b, {}, {}, {}});
-        }
+        if (!added) continue;
+        p.entered = true;
+        p.velocityA = t->velocityA;
+        p.velocityB = t->velocityB;
+        events.push_back({t->trigger ? Kind::TriggerEnter : Kind::CollisionEnter, key, p.a, p.b,
+                          t->velocityA, t->velocityB, t->points});
     }
-    events.insert(events.end(), std::make_move_iterator(stays.begin()),
-                  std::make_move_iterator(stays.end()));
+    for (auto& [key, p] : pairs_) {
+        if (p.trigger && !p.entered)
+            events.push_back({Kind::TriggerStay, key, p.a, p.b, {}, {}, {}});
+        p.entered = false;
+    }
     Deliver(events);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -30,8 +31,13 @@ public:
         std::vector<ContactPoint> points;  // normals point towards a
     };
 
-    // This step's touching pairs (a older than b); delivers the notifications.
-    void Update(std::vector<Touch> now);
+    // Whether a known pair was left out of this step's examination because neither of its
+    // colliders has changed since the last: it still touches as it did.
+    using Settled = std::function<bool(const Collider& a, const Collider& b)>;
+
+    // This step's touching pairs (a older than b) among those examined; delivers the
+    // notifications. Known pairs that were not examined and are `settled` go on.
+    void Update(std::vector<Touch> now, const Settled& settled = nullptr);
     bool Touching(const Collider& a, const Collider& b) const;
     // The collider leaves the world: its pairs end now, their exits go out with the next Update.
     void EndPairsOf(const Collider& collider);
@@ -47,6 +53,7 @@ private:
     struct Pair {
         Ref<Collider> a, b;
         bool trigger = false;
+        bool entered = false;  // in the step being delivered
         Vector3 velocityA, velocityB;
     };
     struct Event {

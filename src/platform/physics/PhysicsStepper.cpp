@@ -53,8 +53,16 @@ void PhysicsStepper::Step(float dt) {
     records_.WriteBack();
     std::vector<ContactTracker::Touch> touches;
     CollectTouches(touches);
+    const long examined = records_.epoch();
+    records_.NextEpoch();
     ++steps_;
-    tracker_.Update(std::move(touches));
+    // A pair neither of whose colliders changed since the last step still touches as it did:
+    // resting bodies cost nothing.
+    tracker_.Update(std::move(touches), [&](const Collider& a, const Collider& b) {
+        const ColliderRecord* ra = RecordKeeper::RecordOf(a);
+        const ColliderRecord* rb = RecordKeeper::RecordOf(b);
+        return ra && rb && ra->changedIn != examined && rb->changedIn != examined;
+    });
 }
 
 void PhysicsStepper::ApplyDrag(float dt) {
@@ -68,12 +76,14 @@ void PhysicsStepper::ApplyDrag(float dt) {
     }
 }
 
+// Only pairs with a collider that changed since the last step are examined: a moving
+// collider against everything around it, a changed static one against the resting movers
+// around it (it does not pair with other static ones, and the moving ones see it themselves).
 void PhysicsStepper::CollectTouches(std::vector<ContactTracker::Touch>& out) {
-    for (ColliderRecord* m : records_.colliders())
-        if (m->mover() && m->inWorld) TouchesOf(*m, out);
+    for (ColliderRecord* r : records_.changed())
+        if (r->inWorld) TouchesOf(*r, out);
 }
 
-// The pairs of one moving collider with what lies around it.
 void PhysicsStepper::TouchesOf(ColliderRecord& m, std::vector<ContactTracker::Touch>& out) {
     btVector3 lo, hi;
     m.object->getCollisionShape()->getAabb(m.object->getWorldTransform(), lo, hi);
@@ -81,26 +91,37 @@ void PhysicsStepper::TouchesOf(ColliderRecord& m, std::vector<ContactTracker::To
     RecordCollector found;
     bullet_.broadphase.aabbTest(lo - pad, hi + pad, found);
     for (ColliderRecord* c : found.found) {
-        if (c == &m || (c->family != 0 && c->family == m.family)) continue;
-        if (c->mover() && c->serial < m.serial) continue;  // seen from the other side
-        const bool trigger = m.trigger || c->trigger;
-        if (!trigger && !(m.dynamicMember() || c->dynamicMember() || c->mover())) continue;
-        if (!project_.LayersCollide(m.collider->gameObject().layer(),
-                                    c->collider->gameObject().layer()))
-            continue;
-        ColliderRecord* a = m.serial < c->serial ? &m : c;
-        ColliderRecord* b = a == &m ? c : &m;
-        const float limit =
-            !trigger && tracker_.Touching(*a->collider, *b->collider) ? kStillTouching : kTouch;
-        PointCollector points;
-        points.a = a->object.get();
-        points.limit = limit;
-        points.m_closestDistanceThreshold = limit;
-        bullet_.dynamics.contactPairTest(a->object.get(), b->object.get(), points);
-        if (points.points.empty()) continue;
-        out.push_back({a->collider, b->collider, trigger, VelocityOf(*a), VelocityOf(*b),
-                       std::move(points.points)});
+        if (c == &m) continue;
+        if (m.mover()) {
+            // Two changed movers: the older one examines their pair.
+            if (c->mover() && records_.Changed(*c) && c->serial < m.serial) continue;
+            Examine(m, *c, out);
+        } else if (c->mover() && !records_.Changed(*c)) {
+            Examine(*c, m, out);
+        }
     }
+}
+
+// The pair of a moving collider `m` and another, if they may touch, with its contact points.
+void PhysicsStepper::Examine(ColliderRecord& m, ColliderRecord& c,
+                             std::vector<ContactTracker::Touch>& out) {
+    if (c.family != 0 && c.family == m.family) return;
+    const bool trigger = m.trigger || c.trigger;
+    if (!trigger && !(m.dynamicMember() || c.dynamicMember() || c.mover())) return;
+    if (!project_.LayersCollide(m.collider->gameObject().layer(), c.collider->gameObject().layer()))
+        return;
+    ColliderRecord* a = m.serial < c.serial ? &m : &c;
+    ColliderRecord* b = a == &m ? &c : &m;
+    const float limit =
+        !trigger && tracker_.Touching(*a->collider, *b->collider) ? kStillTouching : kTouch;
+    PointCollector points;
+    points.a = a->object.get();
+    points.limit = limit;
+    points.m_closestDistanceThreshold = limit;
+    bullet_.dynamics.contactPairTest(a->object.get(), b->object.get(), points);
+    if (points.points.empty()) return;
+    out.push_back({a->collider, b->collider, trigger, VelocityOf(*a), VelocityOf(*b),
+                   std::move(points.points)});
 }
 
 }  // namespace hw

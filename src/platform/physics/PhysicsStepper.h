@@ -23,7 +23,8 @@ public:
 private:
     void ApplyDrag(float dt);
     void CollectTouches(std::vector<ContactTracker::Touch>& out);
-    void TouchesOf(ColliderRecord& m, std::vector<ContactTracker::Touch>& out);
+    void TouchesOf(ColliderRecord& r, std::vector<ContactTracker::Touch>& out);
+    void Examine(ColliderRecord& m, ColliderRecord& c, std::vector<ContactTracker::Touch>& out);
 
     const ProjectSettings& project_;
     BulletWorld& bullet_;

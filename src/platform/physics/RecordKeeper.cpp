@@ -53,6 +53,17 @@ const ColliderRecord* RecordKeeper::Find(const Collider& collider) const {
     return it != recs_.end() ? it->second.get() : nullptr;
 }
 
+void RecordKeeper::Stamp(ColliderRecord& r) {
+    if (r.changedIn == epoch_) return;
+    r.changedIn = epoch_;
+    changed_.push_back(&r);
+}
+
+void RecordKeeper::NextEpoch() {
+    ++epoch_;
+    changed_.clear();
+}
+
 int RecordKeeper::FamilyOf(const void* owner) {
     auto [it, added] = families_.try_emplace(owner, nextFamily_);
     if (added) ++nextFamily_;
@@ -87,9 +98,11 @@ void RecordKeeper::AddCollider(Collider& collider) {
     recs_.emplace(&collider, std::move(owned));
     InsertOrdered(ordered_, &r);
     collider.record_ = &r;
+    // Placed in the world at the next sync or query, or by its body: a crate's collider
+    // joins before the crate's body, and taking it out again to give it to the body costs
+    // a walk over the whole world.
     fresh_.push_back(&r);
     ResolveFamily(r);
-    Place(r, true);
     if (dynamic_cast<CharacterCapsule*>(&collider)) ResolveSubtree(collider.transform());
     if (r.body) RebuildBody(*r.body);
 }
@@ -103,6 +116,7 @@ bool RecordKeeper::RemoveCollider(Collider& collider) {
     if (body) std::erase(body->members, &r);
     std::erase(ordered_, &r);
     std::erase(fresh_, &r);
+    if (Changed(r)) std::erase(changed_, &r);
     collider.record_ = nullptr;
     const bool wasCapsule = r.capsule == &collider;
     recs_.erase(it);
@@ -153,7 +167,9 @@ void RecordKeeper::RemoveBody(Rigidbody& body) {
         ResolveFamily(*r);
         Place(*r);
     }
-    RebuildDirtyBodies();
+    // Only the bodies its colliders went over to have changed.
+    for (ColliderRecord* r : members)
+        if (r->body && r->body->dirty) RebuildBody(*r->body);
 }
 
 void RecordKeeper::BodyChanged(Rigidbody& body) {
@@ -191,6 +207,7 @@ void RecordKeeper::Place(ColliderRecord& r, bool force) {
     bullet_.dynamics.addRigidBody(&o, 1, -1);
     o.forceActivationState(role == kRoleKinematic ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     r.inWorld = true;
+    Stamp(r);
 }
 
 // Which body or capsule the collider moves with: the nearest on its object or above.
@@ -220,17 +237,34 @@ void RecordKeeper::ResolveFamily(ColliderRecord& r) {
             body->dirty = true;
         }
         r.body = body;
+        Stamp(r);
     }
+    const int family = body ? body->family : (capsule ? FamilyOf(capsule) : 0);
+    if (capsule != r.capsule || family != r.family) Stamp(r);
     r.capsule = capsule;
-    r.family = body ? body->family : (capsule ? FamilyOf(capsule) : 0);
+    r.family = family;
 }
 
+// Walks the subtree itself, not every collider: bodies join one by one as a level loads.
 void RecordKeeper::ResolveSubtree(const Transform& root) {
-    for (ColliderRecord* r : ordered_)
-        if (r->transform->IsChildOf(root)) {
-            ResolveFamily(*r);
-            if (r->inWorld) Place(*r);
-        }
+    std::vector<ColliderRecord*> found;
+    std::vector<const Transform*> open{&root};
+    while (!open.empty()) {
+        const Transform* t = open.back();
+        open.pop_back();
+        for (const auto& c : t->gameObject().components())
+            if (auto* collider = dynamic_cast<const Collider*>(c.get()))
+                if (ColliderRecord* r = RecordOf(*collider)) found.push_back(r);
+        open.insert(open.end(), t->children().begin(), t->children().end());
+    }
+    // Creation order, as the Bullet world's own order follows from it.
+    std::sort(found.begin(), found.end(), [](const ColliderRecord* a, const ColliderRecord* b) {
+        return a->serial < b->serial;
+    });
+    for (ColliderRecord* r : found) {
+        ResolveFamily(*r);
+        if (r->inWorld) Place(*r);
+    }
 }
 
 // ------------------------------------------------------------------ keeping up
@@ -254,6 +288,7 @@ void RecordKeeper::Refresh(ColliderRecord& r, bool shapes) {
                                        r.scale);
     }
     r.version = v;
+    Stamp(r);
     btRigidBody& o = *r.object;
     o.setWorldTransform(r.pose());
     if (r.role != kRoleKinematic) o.setInterpolationWorldTransform(r.pose());
@@ -371,7 +406,13 @@ void RecordKeeper::RebuildDirtyBodies() {
         if (b->dirty) RebuildBody(*b);
 }
 
+void RecordKeeper::PlaceFresh() {
+    for (ColliderRecord* r : fresh_)
+        if (!r->inWorld) Place(*r, true);
+}
+
 void RecordKeeper::Sync(bool shapes) {
+    PlaceFresh();
     fresh_.clear();
     for (BodyRecord* b : bodyList_) RefreshBody(*b);
     for (ColliderRecord* r : ordered_) Refresh(*r, shapes);
@@ -380,6 +421,7 @@ void RecordKeeper::Sync(bool shapes) {
 
 void RecordKeeper::RefreshFresh() {
     if (fresh_.empty()) return;
+    PlaceFresh();
     std::vector<ColliderRecord*> list;
     list.swap(fresh_);
     for (ColliderRecord* r : list) Refresh(*r);

@@ -46,6 +46,13 @@ public:
     Vector3 gravity() const { return gravity_; }
     void SetGravity(Vector3 g);
 
+    // Epochs separate the contact collections: a record changed in the current epoch may
+    // touch differently from the last collection; one that did not, touches as it did.
+    long epoch() const { return epoch_; }
+    bool Changed(const ColliderRecord& r) const { return r.changedIn == epoch_; }
+    const std::vector<ColliderRecord*>& changed() const { return changed_; }
+    void NextEpoch();
+
     const std::vector<ColliderRecord*>& colliders() const { return ordered_; }
     const std::vector<BodyRecord*>& bodies() const { return bodyList_; }
     bool Has(const Collider& collider) const { return recs_.count(&collider) != 0; }
@@ -64,6 +71,8 @@ private:
     void MakeKinematic(BodyRecord& b);
     btCollisionShape* BuildCompound(BodyRecord& b);
     void RebuildDirtyBodies();
+    void PlaceFresh();
+    void Stamp(ColliderRecord& r);
 
     World& world_;
     BulletWorld& bullet_;
@@ -76,6 +85,8 @@ private:
     std::vector<BodyRecord*> bodyList_;  // by creation serial
     std::unordered_map<const void*, int> families_;
     int nextFamily_ = 1;
+    long epoch_ = 0;
+    std::vector<ColliderRecord*> changed_;  // in this epoch
     Vector3 gravity_{0, -9.81f, 0};
 };
 

@@ -1,0 +1,162 @@
+// Crates at rest are left out of the contact collection while nothing around them changes;
+// what they touch, and every change of the world around them, must show exactly as before.
+#include <algorithm>
+#include <functional>
+
+#include "PhysicsFixture.h"
+
+namespace hw::test {
+namespace {
+
+long Count(const std::vector<std::string>& journal, const std::string& entry) {
+    return std::count(journal.begin(), journal.end(), entry);
+}
+
+// A crate on the floor with a second one on top, both asleep, and a trigger volume `Volume`
+// (placed by the case) with recorders on the crate and the volume. The crate is on the
+// "Player" layer, which "Ignore Player" does not meet.
+struct RestingScene {
+    std::vector<std::string> journal;
+    std::unique_ptr<World> world;
+    GameObject* crate = nullptr;
+    GameObject* top = nullptr;
+    BoxCollider* volume = nullptr;
+
+    explicit RestingScene(Vector3 volumeAt, bool volumeActive = true,
+                          const char* volumeLayer = "Default") {
+        Recorder::sink = &journal;
+        world = std::make_unique<World>(PhysicsOptions());
+        AddFloor(*world);
+        crate = &AddBody("Crate", {0, 0.5f, 0});
+        top = &AddBody("Top", {0, 1.5f, 0});
+        volume = &AddBox(*world, "Volume", {volumeAt, {2, 2, 2}, volumeLayer, true});
+        volume->gameObject().AddComponent<Recorder>();
+        volume->gameObject().SetActive(volumeActive);
+        for (int i = 0; i < 600 && !(Asleep(*crate) && Asleep(*top)); ++i) world->Step();
+        journal.clear();
+    }
+    ~RestingScene() {
+        world.reset();
+        Recorder::sink = nullptr;
+    }
+    GameObject& AddBody(const char* name, Vector3 at) {
+        GameObject& go = AddBox(*world, name, {at, {1, 1, 1}, "Player"}).gameObject();
+        go.AddComponent<Rigidbody>();
+        go.AddComponent<Recorder>();
+        return go;
+    }
+    static bool Asleep(GameObject& go) { return go.GetComponent<Rigidbody>()->IsSleeping(); }
+    bool Touching(const GameObject& a, const GameObject& b) const {
+        for (const ContactPair& p : PhysicsOf(*world).contactPairs())
+            if ((&p.a->gameObject() == &a && &p.b->gameObject() == &b) ||
+                (&p.a->gameObject() == &b && &p.b->gameObject() == &a))
+                return true;
+        return false;
+    }
+};
+
+TEST(Resting, SleepingCratesKeepTheirContactsAndTheirTriggerStays) {
+    RestingScene s({0, 1, 0});
+    ASSERT_TRUE(RestingScene::Asleep(*s.crate));
+    ASSERT_TRUE(RestingScene::Asleep(*s.top));
+    const long before = PhysicsOf(*s.world).stepCount();
+    s.world->Steps(30);
+    const long steps = PhysicsOf(*s.world).stepCount() - before;
+    ASSERT_GT(steps, 20);
+    EXPECT_EQ(Count(s.journal, "Crate.TriggerStay(Volume)"), steps);
+    EXPECT_EQ(Count(s.journal, "Volume.TriggerStay(Crate)"), steps);
+    EXPECT_EQ(Count(s.journal, "Top.TriggerStay(Volume)"), steps);
+    for (const std::string& e : s.journal) EXPECT_EQ(e.find("Exit"), std::string::npos) << e;
+    for (const std::string& e : s.journal) EXPECT_EQ(e.find("Enter"), std::string::npos) << e;
+    EXPECT_TRUE(s.Touching(*s.crate, *s.world->Find("Floor")));
+    EXPECT_TRUE(s.Touching(*s.crate, *s.top));
+    EXPECT_TRUE(RestingScene::Asleep(*s.crate));
+}
+
+// What happens around the sleeping crates, and the notifications the crate and the volume
+// must get for it.
+struct WorldChange {
+    const char* name;
+    Vector3 volumeAt;
+    bool volumeActive;
+    std::function<void(RestingScene&)> change;
+    long enters, exits;  // on each side, crate and volume
+    const char* volumeLayer = "Default";
+};
+
+class RestingCrateSees : public ::testing::TestWithParam<WorldChange> {};
+
+TEST_P(RestingCrateSees, EveryChangeAroundIt) {
+    const WorldChange& c = GetParam();
+    RestingScene s(c.volumeAt, c.volumeActive, c.volumeLayer);
+    ASSERT_TRUE(RestingScene::Asleep(*s.crate));
+    c.change(s);
+    s.world->Steps(5);
+    EXPECT_EQ(Count(s.journal, "Crate.TriggerEnter(Volume)"), c.enters);
+    EXPECT_EQ(Count(s.journal, "Volume.TriggerEnter(Crate)"), c.enters);
+    EXPECT_EQ(Count(s.journal, "Crate.TriggerExit(Volume)"), c.exits);
+    EXPECT_EQ(Count(s.journal, "Volume.TriggerExit(Crate)"), c.exits);
+    EXPECT_EQ(Count(s.journal, "Crate.CollisionExit(Floor)"), 0);
+    EXPECT_EQ(Count(s.journal, "Top.CollisionExit(Crate)"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, RestingCrateSees,
+    ::testing::Values(WorldChange{"TriggerSwitchedOnAroundIt",
+                                  {0, 0.5f, 0},
+                                  false,
+                                  [](RestingScene& s) { s.volume->gameObject().SetActive(true); },
+                                  1,
+                                  0},
+                      WorldChange{"TriggerSwitchedOff",
+                                  {0, 0.5f, 0},
+                                  true,
+                                  [](RestingScene& s) { s.volume->SetEnabled(false); },
+                                  0,
+                                  1},
+                      WorldChange{"TriggerMovedOntoIt",
+                                  {5, 0.5f, 0},
+                                  true,
+                                  [](RestingScene& s) {
+                                      s.volume->transform().SetPosition({0.5f, 0.5f, 0});
+                                  },
+                                  1,
+                                  0},
+                      WorldChange{"TriggerMovedAway",
+                                  {0, 0.5f, 0},
+                                  true,
+                                  [](RestingScene& s) {
+                                      s.volume->transform().SetPosition({5, 0.5f, 0});
+                                  },
+                                  0,
+                                  1},
+                      WorldChange{"TriggerGrownToReachIt",
+                                  {2.5f, 0.5f, 0},
+                                  true,
+                                  [](RestingScene& s) {
+                                      s.volume->size = {4, 2, 2};
+                                  },
+                                  1,
+                                  0},
+                      WorldChange{"TriggerOnALayerThatDoesNotMeetIt",
+                                  {0, 0.5f, 0},
+                                  true,
+                                  [](RestingScene& s) {
+                                      s.volume->gameObject().SetLayer(
+                                          Layer(*s.world, "Ignore Player"));
+                                  },
+                                  0,
+                                  1},
+                      WorldChange{
+                          "CrateMovedToALayerThatMeetsTheTrigger",
+                          {0, 0.5f, 0},
+                          true,
+                          [](RestingScene& s) { s.crate->SetLayer(Layer(*s.world, "Default")); },
+                          1,
+                          0,
+                          "Ignore Player"},
+                      WorldChange{"NothingAtAll", {0, 0.5f, 0}, true, [](RestingScene&) {}, 0, 0}),
+    CaseName());
+
+}  // namespace
+}  // namespace hw::test
