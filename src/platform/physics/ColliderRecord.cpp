@@ -1,5 +1,7 @@
 #include "platform/physics/ColliderRecord.h"
 
+#include <BulletCollision/CollisionShapes/btShapeHull.h>
+
 #include <algorithm>
 
 #include "platform/core/Transform.h"
@@ -9,6 +11,9 @@
 namespace hw {
 
 namespace {
+
+constexpr int kHullPoints = 64;
+constexpr float kHullMargin = 0.004f;
 
 std::unique_ptr<btCollisionShape> BoxShape(const ColliderGeometry& g) {
     auto box = std::make_unique<btBoxShape>(Bt(g.halfExtents));
@@ -82,8 +87,10 @@ void ColliderRecord::CopyMesh() {
 
 std::unique_ptr<btCollisionShape> ColliderRecord::MeshShape() {
     CopyMesh();
+    hull.reset();
     // Nothing usable: a tiny sphere that no query reaches stands in.
     if (meshIndices.empty()) return std::make_unique<btSphereShape>(1e-4f);
+    BuildHull();
     btIndexedMesh part;
     part.m_numTriangles = static_cast<int>(meshIndices.size() / 3);
     part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(meshIndices.data());
@@ -96,6 +103,31 @@ std::unique_ptr<btCollisionShape> ColliderRecord::MeshShape() {
     meshArray = std::make_unique<btTriangleIndexVertexArray>();
     meshArray->addIndexedMesh(part, PHY_INTEGER);
     return std::make_unique<btBvhTriangleMeshShape>(meshArray.get(), true);
+}
+
+// Over the vertices the triangles use; a big mesh's hull is cut down to a few dozen points,
+// since every contact test walks them all.
+void ColliderRecord::BuildHull() {
+    std::vector<bool> used(meshVertices.size());
+    auto points = std::make_unique<btConvexHullShape>();
+    for (int i : meshIndices)
+        if (!used[i]) {
+            used[i] = true;
+            points->addPoint(meshVertices[i], false);
+        }
+    points->recalcLocalAabb();
+    if (points->getNumPoints() > kHullPoints) {
+        btShapeHull reduced(points.get());
+        reduced.buildHull(points->getMargin());
+        auto smaller = std::make_unique<btConvexHullShape>();
+        for (int i = 0; i < reduced.numVertices(); ++i)
+            smaller->addPoint(reduced.getVertexPointer()[i], false);
+        smaller->recalcLocalAabb();
+        points = std::move(smaller);
+    }
+    // Bullet's margin lies outside a hull's points: keep it thin so the body keeps its size.
+    points->setMargin(kHullMargin);
+    hull = std::move(points);
 }
 
 }  // namespace hw

@@ -36,6 +36,9 @@ struct ColliderRecord {
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
     std::vector<btVector3> meshVertices;
     std::vector<int> meshIndices;
+    // A mesh's convex hull, the shape it gives a dynamic body (Bullet simulates convex
+    // shapes; queries still see the mesh itself).
+    std::unique_ptr<btConvexHullShape> hull;
     std::unique_ptr<btRigidBody> object;
     uint64_t version = 0;
     BodyRecord* body = nullptr;
@@ -62,6 +65,7 @@ struct ColliderRecord {
 private:
     void CopyMesh();
     std::unique_ptr<btCollisionShape> MeshShape();
+    void BuildHull();
 
 public:
     static ColliderRecord* Of(const btCollisionObject* o) {

@@ -4,6 +4,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace hw {
 
@@ -108,19 +109,28 @@ void ContactTracker::Deliver(std::vector<Event>& events) {
     }
 }
 
+void ContactTracker::AddReceivers(GameObject& object, std::vector<Ref<Behaviour>>& out) {
+    for (const auto& c : object.components())
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.emplace_back(b);
+}
+
 void ContactTracker::Send(const Event& e, Collider& own, Collider& other, bool flip) {
+    const bool collision = e.kind == Kind::CollisionEnter || e.kind == Kind::CollisionExit;
     std::vector<Ref<Behaviour>> receivers;
-    for (const auto& c : own.gameObject().components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) receivers.emplace_back(b);
+    AddReceivers(own.gameObject(), receivers);
+    // A collision also reaches the object of the body the collider belongs to.
+    if (Rigidbody* body = collision ? own.attachedRigidbody() : nullptr;
+        body && &body->gameObject() != &own.gameObject())
+        AddReceivers(body->gameObject(), receivers);
     Ref<Collider> otherRef(other), ownRef(own);
-    Collision collision;
-    if (e.kind == Kind::CollisionEnter || e.kind == Kind::CollisionExit) {
-        collision.collider = &other;
-        collision.ownCollider = &own;
-        collision.relativeVelocity = flip ? e.velocityB - e.velocityA : e.velocityA - e.velocityB;
-        collision.contacts = e.points;
+    Collision contact;
+    if (collision) {
+        contact.collider = &other;
+        contact.ownCollider = &own;
+        contact.relativeVelocity = flip ? e.velocityB - e.velocityA : e.velocityA - e.velocityB;
+        contact.contacts = e.points;
         if (flip)
-            for (ContactPoint& p : collision.contacts) p.normal = -p.normal;
+            for (ContactPoint& p : contact.contacts) p.normal = -p.normal;
     }
     for (const Ref<Behaviour>& r : receivers) {
         Behaviour* b = r.get();
@@ -136,10 +146,10 @@ void ContactTracker::Send(const Event& e, Collider& own, Collider& other, bool f
                 b->OnTriggerExit(other);
                 break;
             case Kind::CollisionEnter:
-                b->OnCollisionEnter(collision);
+                b->OnCollisionEnter(contact);
                 break;
             case Kind::CollisionExit:
-                b->OnCollisionExit(collision);
+                b->OnCollisionExit(contact);
                 break;
         }
     }

@@ -11,16 +11,19 @@
 
 namespace hw {
 
+class Behaviour;
 class Collider;
+class GameObject;
 
 // Remembers which collider pairs touch or overlap, and turns each step's pairs into the
 // enter / stay / exit notifications. Order: exits of pairs that ended because a collider
 // left the world (in the order they left), then exits, enters and stays of this step, each
 // group in the order of the pair's creation serials. Each notification goes first to the
-// behaviours on the object of the older collider, then to those on the other's; only
-// behaviours that are alive and take calls (not disabled, not being destroyed) get it.
-// An enter always reaches both sides and is always followed by one exit, even when a
-// handler switches a collider off at once.
+// behaviours on the object of the older collider, then to those on the other's (a
+// collision also to the behaviours on the object of the collider's rigid body, when that
+// is another object); only behaviours that are alive and take calls (not disabled, not being
+// destroyed) get it. An enter always reaches both sides and is always followed by one exit, even
+// when a handler switches a collider off at once.
 class ContactTracker {
 public:
     struct Touch {
@@ -67,6 +70,7 @@ private:
     static Key KeyOf(const Collider& a, const Collider& b);
     static Event ExitOf(const Key& key, const Pair& p);
     void Deliver(std::vector<Event>& events);
+    static void AddReceivers(GameObject& object, std::vector<Ref<Behaviour>>& out);
     void Send(const Event& e, Collider& own, Collider& other, bool flip);
 
     std::map<Key, Pair> pairs_;

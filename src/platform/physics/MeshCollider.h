@@ -5,9 +5,9 @@
 
 namespace hw {
 
-// Static level geometry as a triangle soup in local coordinates: three indices into
-// `vertices` per triangle. It blocks and is seen by queries from both sides; on a
-// rigid body it is ignored (bodies take boxes, spheres and capsules).
+// A triangle soup in local coordinates: three indices into `vertices` per triangle. It
+// blocks and is seen by queries from both sides. On a kinematic body it moves as it is; a
+// dynamic body is simulated with the mesh's convex hull (queries still see the mesh).
 class MeshCollider : public Collider {
 public:
     std::vector<Vector3> vertices;

@@ -1,5 +1,7 @@
 #include "platform/physics/PhysicsStepper.h"
 
+#include <algorithm>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/ProjectSettings.h"
 #include "platform/physics/BulletBridge.h"
@@ -15,6 +17,9 @@ namespace {
 
 constexpr float kTouch = 1e-3f;          // a contact within this counts as touching
 constexpr float kStillTouching = 5e-3f;  // an existing collision lasts up to this gap
+// A character capsule keeps its skin between itself and what it meets, so it touches across
+// that gap; the search around a collider reaches this far for the skins of capsules.
+constexpr float kSkinReach = 0.1f;
 
 // The contact points of one pair within `limit`, normals towards `a`.
 struct PointCollector : btCollisionWorld::ContactResultCallback {
@@ -32,6 +37,19 @@ struct PointCollector : btCollisionWorld::ContactResultCallback {
         return 0;
     }
 };
+
+float SkinOf(const ColliderRecord& r) {
+    const bool capsule = r.capsule && static_cast<const Collider*>(r.capsule) == r.collider;
+    return capsule ? std::max(r.capsule->skinWidth, 0.0f) : 0.0f;
+}
+
+// A mesh on a dynamic body touches with the hull it is simulated with.
+btCollisionObject* ContactObject(ColliderRecord& r, btCollisionObject& probe) {
+    if (!r.hull || !r.dynamicMember()) return r.object.get();
+    probe.setCollisionShape(r.hull.get());
+    probe.setWorldTransform(r.object->getWorldTransform());
+    return &probe;
+}
 
 Vector3 VelocityOf(const ColliderRecord& r) {
     if (r.body)
@@ -84,20 +102,21 @@ void PhysicsStepper::CollectTouches(std::vector<ContactTracker::Touch>& out) {
         if (r->inWorld) TouchesOf(*r, out);
 }
 
-void PhysicsStepper::TouchesOf(ColliderRecord& m, std::vector<ContactTracker::Touch>& out) {
+void PhysicsStepper::TouchesOf(ColliderRecord& r, std::vector<ContactTracker::Touch>& out) {
     btVector3 lo, hi;
-    m.object->getCollisionShape()->getAabb(m.object->getWorldTransform(), lo, hi);
-    const btVector3 pad(kStillTouching, kStillTouching, kStillTouching);
+    r.object->getCollisionShape()->getAabb(r.object->getWorldTransform(), lo, hi);
+    const float reach = kStillTouching + std::max(kSkinReach, SkinOf(r));
+    const btVector3 pad(reach, reach, reach);
     RecordCollector found;
     bullet_.broadphase.aabbTest(lo - pad, hi + pad, found);
     for (ColliderRecord* c : found.found) {
-        if (c == &m) continue;
-        if (m.mover()) {
+        if (c == &r) continue;
+        if (r.mover()) {
             // Two changed movers: the older one examines their pair.
-            if (c->mover() && records_.Changed(*c) && c->serial < m.serial) continue;
-            Examine(m, *c, out);
+            if (c->mover() && records_.Changed(*c) && c->serial < r.serial) continue;
+            Examine(r, *c, out);
         } else if (c->mover() && !records_.Changed(*c)) {
-            Examine(*c, m, out);
+            Examine(*c, r, out);
         }
     }
 }
@@ -113,12 +132,17 @@ void PhysicsStepper::Examine(ColliderRecord& m, ColliderRecord& c,
     ColliderRecord* a = m.serial < c.serial ? &m : &c;
     ColliderRecord* b = a == &m ? &c : &m;
     const float limit =
-        !trigger && tracker_.Touching(*a->collider, *b->collider) ? kStillTouching : kTouch;
+        trigger ? kTouch
+                : (tracker_.Touching(*a->collider, *b->collider) ? kStillTouching : kTouch) +
+                      SkinOf(*a) + SkinOf(*b);
+    btCollisionObject probeA, probeB;
+    btCollisionObject* objectA = ContactObject(*a, probeA);
+    btCollisionObject* objectB = ContactObject(*b, probeB);
     PointCollector points;
-    points.a = a->object.get();
+    points.a = objectA;
     points.limit = limit;
     points.m_closestDistanceThreshold = limit;
-    bullet_.dynamics.contactPairTest(a->object.get(), b->object.get(), points);
+    bullet_.dynamics.contactPairTest(objectA, objectB, points);
     if (points.points.empty()) return;
     out.push_back({a->collider, b->collider, trigger, VelocityOf(*a), VelocityOf(*b),
                    std::move(points.points)});

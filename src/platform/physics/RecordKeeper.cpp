@@ -323,13 +323,15 @@ btCollisionShape* RecordKeeper::BuildCompound(BodyRecord& b) {
     b.compound = std::make_unique<btCompoundShape>();
     for (ColliderRecord* m : b.members) {
         if (m->trigger) continue;
-        if (m->isMesh()) {
+        if (m->isMesh() && !m->hull) {
             Log::Diag("physics: mesh collider on " + m->collider->gameObject().path() +
-                      " is ignored by its rigid body");
+                      " has no triangles; its rigid body leaves it out");
             continue;
         }
         m->localInBody = bodyPose.inverse() * m->pose();
-        b.compound->addChildShape(m->localInBody, m->shape.get());
+        b.compound->addChildShape(
+            m->localInBody,
+            m->hull ? static_cast<btCollisionShape*>(m->hull.get()) : m->shape.get());
     }
     if (b.compound->getNumChildShapes() > 0) return b.compound.get();
     if (!b.placeholder) b.placeholder = std::make_unique<btSphereShape>(0.05f);
