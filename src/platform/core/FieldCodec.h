@@ -4,6 +4,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
@@ -32,6 +33,22 @@ std::string DemangledName(const char* mangled);
 //   };
 template <class E>
 struct EnumNames;
+
+// A plain struct as a field type of scene files, event lists and scripts, written as a JSON
+// object of its fields; specialise next to the struct:
+//   template <> struct StructFields<Direction> {
+//       static constexpr const char* name = "Direction";
+//       static constexpr auto fields = std::tuple{StructField{"up", &Direction::up}, ...};
+//   };
+// Keys left out keep the struct's defaults; an unknown key is an error.
+template <class T>
+struct StructFields;
+
+template <class T, class M>
+struct StructField {
+    const char* name;
+    M T::*member;
+};
 
 // How a field's value is read from and written to its JSON form. Read returns false and
 // sets `error` (what was expected) on a value of the wrong type.
@@ -244,6 +261,55 @@ struct FieldCodec<std::vector<T>, std::enable_if_t<FieldCodec<T>::supported>> {
         Json a = Json::array();
         for (const auto& x : v) a.push_back(FieldCodec<T>::Write(x));
         return a;
+    }
+};
+
+template <class T>
+struct FieldCodec<T, std::void_t<decltype(StructFields<T>::fields)>> {
+    static constexpr bool supported = true;
+    static std::string Kind() { return StructFields<T>::name; }
+    static bool Read(const Json& j, T& out, const ResolveContext& ctx, std::string& error) {
+        if (!j.is_object())
+            return error = std::string("expected an object (") + Kind() + ")", false;
+        for (auto& [key, v] : j.items()) {
+            if (!Known(key)) return error = "unknown field \"" + key + "\"", false;
+        }
+        T value = out;
+        bool ok = true;
+        std::apply(
+            [&](const auto&... field) {
+                ((ok = ok && ReadField(j, field, value, ctx, error)), ...);
+            },
+            StructFields<T>::fields);
+        if (ok) out = std::move(value);
+        return ok;
+    }
+    static Json Write(const T& v) {
+        Json o = Json::object();
+        std::apply(
+            [&](const auto&... field) {
+                ((o[field.name] =
+                      FieldCodec<std::decay_t<decltype(v.*field.member)>>::Write(v.*field.member)),
+                 ...);
+            },
+            StructFields<T>::fields);
+        return o;
+    }
+
+private:
+    static bool Known(const std::string& key) {
+        return std::apply([&](const auto&... field) { return ((key == field.name) || ...); },
+                          StructFields<T>::fields);
+    }
+    template <class M>
+    static bool ReadField(const Json& j, const StructField<T, M>& field, T& value,
+                          const ResolveContext& ctx, std::string& error) {
+        static_assert(FieldCodec<M>::supported, "no scene-file form for this struct field");
+        auto it = j.find(field.name);
+        if (it == j.end()) return true;
+        if (FieldCodec<M>::Read(*it, value.*field.member, ctx, error)) return true;
+        error = std::string(field.name) + ": " + error;
+        return false;
     }
 };
 
