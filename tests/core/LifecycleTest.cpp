@@ -127,6 +127,54 @@ TEST(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrame) {
     EXPECT_EQ(world.Find("Child"), nullptr);
 }
 
+TEST(Lifecycle, DelayedDestroyCountsScaledTimeAndOutlivesItsCaller) {
+    struct Case {
+        const char* what;
+        float timeScale;
+        double seconds;
+        int framesAlive;  // frames at 1/60 s after which the object still exists
+    };
+    const Case cases[] = {
+        {"half a second", 1, 0.5, 29},
+        {"at half speed", 0.5f, 0.5, 59},
+        {"no delay: the end of this frame", 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        World world(test::TestOptions());
+        world.time().SetTimeScale(c.timeScale);
+        GameObject& target = world.CreateGameObject("Target");
+        GameObject& caller = world.CreateGameObject("Caller");
+        world.Step();
+        world.Destroy(target, c.seconds);
+        world.Destroy(caller);  // the caller goes first; the timer is the World's
+        Ref<GameObject> ref = &target;
+        int frames = 0;
+        while (ref && frames < 200) {
+            world.Step();
+            if (ref) ++frames;
+        }
+        EXPECT_EQ(frames, c.framesAlive) << c.what;
+    }
+
+    // A component on its own, and a target destroyed before its time: no second destroy.
+    World world(test::TestOptions());
+    class Part : public Behaviour {};
+    GameObject& holder = world.CreateGameObject("Holder");
+    auto& part = holder.AddComponent<Part>();
+    Ref<Part> partRef = &part;
+    world.Destroy(part, 0.1);
+    GameObject& doomed = world.CreateGameObject("Doomed");
+    Ref<GameObject> doomedRef = &doomed;
+    world.Destroy(doomed, 0.1);
+    world.Destroy(doomed);
+    world.Steps(5);
+    EXPECT_TRUE(partRef) << "not yet";
+    EXPECT_FALSE(doomedRef);
+    world.Steps(1);
+    EXPECT_FALSE(partRef);
+    EXPECT_NE(world.Find("Holder"), nullptr) << "the object stays";
+}
+
 TEST(Lifecycle, DestroyingAComponentLeavesTheObject) {
     Journal j;
     Probe::sink = &j;

@@ -11,6 +11,11 @@
 
 namespace hw {
 
+namespace {
+// Summed frame times round; this lets a delay of exactly n frames end in the n-th.
+constexpr double kTimeEpsilon = 1e-10;
+}  // namespace
+
 ObjectLifecycle::~ObjectLifecycle() = default;
 
 GameObject& ObjectLifecycle::Create(Scene& scene, std::string name, Transform* parent) {
@@ -193,6 +198,23 @@ void ObjectLifecycle::Destroy(Component& component) {
     if (component.pendingDestroy_ || !component.alive()) return;
     component.pendingDestroy_ = true;
     destroyQueue_.push_back(&component);
+}
+
+void ObjectLifecycle::DestroyAt(Object& target, double time) {
+    timedDestroys_.push_back({&target, target.life(), time});
+}
+
+void ObjectLifecycle::ProcessDestroys(double now) {
+    std::erase_if(timedDestroys_, [&](const TimedDestroy& d) {
+        if (!d.life->alive) return true;
+        if (d.time > now + kTimeEpsilon) return false;
+        if (auto* go = dynamic_cast<GameObject*>(d.target))
+            Destroy(*go);
+        else
+            Destroy(static_cast<Component&>(*d.target));
+        return true;
+    });
+    ProcessDestroys();
 }
 
 void ObjectLifecycle::ProcessDestroys() {

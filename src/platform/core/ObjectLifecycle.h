@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Object.h"
 #include "platform/core/SceneConstruction.h"
 
 namespace hw {
@@ -11,7 +12,6 @@ namespace hw {
 class Behaviour;
 class Component;
 class FrameLoop;
-class Object;
 class RoutineScheduler;
 class World;
 
@@ -33,6 +33,10 @@ public:
 
     void Destroy(GameObject& object);
     void Destroy(Component& component);
+    // Held here, not by the caller, so the destroy still happens if the caller is gone.
+    void DestroyAt(Object& target, double time);
+    // Destroys what is due by `now` and what was destroyed this frame.
+    void ProcessDestroys(double now);
     void ProcessDestroys();
     void MoveToScene(GameObject& root, Scene& scene);
 
@@ -62,6 +66,12 @@ private:
     uint64_t nextSerial_ = 1;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Object*> destroyQueue_;
+    struct TimedDestroy {
+        Object* target;
+        std::shared_ptr<ObjectLife> life;
+        double time;
+    };
+    std::vector<TimedDestroy> timedDestroys_;
 };
 
 }  // namespace hw

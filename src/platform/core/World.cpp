@@ -81,13 +81,27 @@ void World::Steps(int frames, double unscaledDelta) {
 }
 
 void World::EndFrame() {
-    lifecycle_.ProcessDestroys();
+    lifecycle_.ProcessDestroys(time_.time());
     scenes_.CarryOutRequests();
 }
 
 GameObject& World::CreateGameObject(std::string name, Transform* parent) {
     Scene& scene = parent ? parent->gameObject().scene() : activeScene();
     return lifecycle_.Create(scene, std::move(name), parent);
+}
+
+void World::Destroy(GameObject& object, double seconds) {
+    if (seconds > 0)
+        lifecycle_.DestroyAt(object, time_.time() + seconds);
+    else
+        lifecycle_.Destroy(object);
+}
+
+void World::Destroy(Component& component, double seconds) {
+    if (seconds > 0)
+        lifecycle_.DestroyAt(component, time_.time() + seconds);
+    else
+        lifecycle_.Destroy(component);
 }
 
 void World::DontDestroyOnLoad(GameObject& object) {

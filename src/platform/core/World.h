@@ -76,6 +76,10 @@ public:
     // Takes effect at the end of the frame (children included).
     void Destroy(GameObject& object) { lifecycle_.Destroy(object); }
     void Destroy(Component& component) { lifecycle_.Destroy(component); }
+    // After `seconds` of scaled time, at the end of the first frame that reaches it; the
+    // World keeps the timer, so it runs even if the caller is destroyed first.
+    void Destroy(GameObject& object, double seconds);
+    void Destroy(Component& component, double seconds);
     void DontDestroyOnLoad(GameObject& object);
     GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
     GameObject* Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation,
