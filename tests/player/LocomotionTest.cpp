@@ -207,10 +207,12 @@ TEST_P(LocomotionHeld, PassesZeroInput) {
         if (auto* m = l.Object("Player").GetComponent<ControllerMovement>(); m->enabled())
             m->active = false;
     }
-    l.Get<TouchMovement>("Player").GrabSpeed({0, 1});
     l.feed().HoldAxis("Vertical", 1);
-    l.Run(0.2);
-    EXPECT_EQ(l.rbcc()._MoveInput, hw::Vector3::zero());
+    for (int frame = 0; frame < 12; ++frame) {
+        l.Get<TouchMovement>("Player").GrabSpeed({0, 1});  // the stick held forward
+        l.world.Step();
+        EXPECT_EQ(l.rbcc()._MoveInput, hw::Vector3::zero()) << "frame " << frame;
+    }
     EXPECT_NEAR(l.velocity().magnitude(), 0, 1e-3f);
 }
 
