@@ -35,6 +35,14 @@ void CheckFolder(World& world, const char* folder, std::vector<std::string>& err
 
 std::vector<std::string> Validator::CheckAll(const std::string& assetsDir) {
     std::vector<std::string> errors;
+    // A validator that found nothing to check has not shown anything to be right.
+    std::size_t files = 0;
+    for (const char* folder : {"scenes", "prefabs", "animators", "motions", "meshes", "sprites"})
+        files += JsonFiles(std::filesystem::path(assetsDir) / folder).size();
+    if (files == 0) {
+        errors.push_back(assetsDir + ": no asset files to validate (is this the assets folder?)");
+        return errors;
+    }
     WorldOptions options;
     options.assetsDir = assetsDir;
     options.seed = 0;

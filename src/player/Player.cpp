@@ -1,5 +1,9 @@
 #include "player/Player.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "interaction/Interactions.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -121,14 +125,17 @@ void Player::StopMoving() {
 
 void Player::GetHit(int _Strength) {
     if (!alive) return;
-    int damage = _Strength;
+    // Wide arithmetic: a strength from level data or a script must not overflow the health.
+    std::int64_t damage = _Strength;
     if (_Settings) {
         if (_Settings->difficulty == 3)
-            damage = _Strength + 1;
+            damage = damage + 1;
         else if (_Settings->difficulty == 1 && _Strength > 1)
-            damage = _Strength - 1;
+            damage = damage - 1;
     }
-    HP -= damage;
+    HP = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{HP} - damage,
+                                                   std::numeric_limits<int>::min(),
+                                                   std::numeric_limits<int>::max()));
 
     if (HP <= 0) {
         alive = false;

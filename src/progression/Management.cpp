@@ -1,5 +1,7 @@
 #include "progression/Management.h"
 
+#include <limits>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -144,6 +146,10 @@ void Management::Load() {
 }
 
 void Management::GoToNextStage() {
+    if (Stage == std::numeric_limits<int>::max()) {
+        hw::Log::Diag("Management: no stage after " + std::to_string(Stage));
+        return;
+    }
     Stage = Stage + 1;
     StartStage(Stage);
 }

@@ -1,5 +1,7 @@
 #include "progression/Settings.h"
 
+#include <algorithm>
+
 #include "platform/analytics/Analytics.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -96,8 +98,10 @@ void Settings::OnApplicationQuit() {
 }
 
 void Settings::UpdateGraphics() {
+    // graphics comes from level data and scripts: any int, so no arithmetic on it that can wrap.
+    const int level = std::clamp(graphics, 1, 3) - 1;
     if (graphics != hw::QualitySettings::GetQualityLevel() + 1)
-        hw::QualitySettings::SetQualityLevel(graphics - 1, true);
+        hw::QualitySettings::SetQualityLevel(level, true);
 
     if (PlayerLink player = PlayerLink::OfTaggedRig())
         player.Call(graphics == 3 && !useVR ? "EnablePostProcessing" : "DisablePostProcessing");

@@ -172,5 +172,13 @@ TEST(AnimAssets, TheValidatorChecksControllersAndMotionsNoSceneUses) {
     EXPECT_NE(errors[1].find("cut.json"), std::string::npos) << errors[1];
 }
 
+TEST(AnimAssets, TheValidatorFailsWhereItFindsNothingToCheck) {
+    for (const char* dir : {"/nonexistent/hollow-ward-assets", "/tmp"}) {
+        const std::vector<std::string> errors = Validator::CheckAll(dir);
+        ASSERT_EQ(errors.size(), 1u) << dir;
+        EXPECT_NE(errors[0].find("no asset files to validate"), std::string::npos) << errors[0];
+    }
+}
+
 }  // namespace
 }  // namespace hw

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "interaction/Interactions.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -149,7 +151,10 @@ INSTANTIATE_TEST_SUITE_P(
                       HitCase{"EasyStrengthThreeCostsTwo", 1, {3}, {2}},
                       HitCase{"EasyStrengthTwoCostsOne", 1, {2}, {3}},
                       HitCase{"NoSettingsNoAdjustment", 0, {2, 1}, {2, 1}},
-                      HitCase{"HitsAfterDeathAreIgnored", 3, {3, 1, 5}, {0, 0, 0}}),
+                      HitCase{"HitsAfterDeathAreIgnored", 3, {3, 1, 5}, {0, 0, 0}},
+                      // Strengths come from level data and scripts: no overflow at the ends.
+                      HitCase{"HardGreatestStrength", 3, {INT_MAX}, {4 - 2147483648LL}},
+                      HitCase{"LeastStrengthSaturates", 2, {INT_MIN}, {INT_MAX}}),
     test::CaseName());
 
 struct WoundCase {

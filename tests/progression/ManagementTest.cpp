@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <regex>
 
 #include "platform/render/Camera.h"
@@ -106,6 +108,15 @@ TEST(ManagementTest, WithoutSettingsTheLevelRunsInDeveloperMode) {
     EXPECT_TRUE(level.world.log().Contains("Go To Stage 12"));
     level.management().Save();
     EXPECT_FALSE(level.world.log().Contains("Saved!"));
+}
+
+TEST(ManagementTest, ThereIsNoStageAfterTheGreatestNumber) {
+    Level level;
+    level.Open({});
+    level.management().Stage = INT_MAX;
+    level.management().GoToNextStage();
+    EXPECT_EQ(level.management().Stage, INT_MAX);
+    EXPECT_FALSE(level.world.log().Contains("Go To Stage -2147483648"));
 }
 
 TEST(ManagementTest, AVRModeGoesOnWithoutXRWhenTheLoaderFails) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "platform/analytics/Analytics.h"
 #include "platform/core/LaunchHooks.h"
 #include "platform/input/InputSystem.h"
@@ -162,7 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
                       GraphicsCase{"MidFromLow", 2, false, 0, 1, "DisablePostProcessing"},
                       GraphicsCase{"HighTouch", 3, false, 0, 2, "EnablePostProcessing"},
                       GraphicsCase{"HighVR", 3, true, 2, 2, "DisablePostProcessing"},
-                      GraphicsCase{"LowTouch", 1, false, 2, 0, "DisablePostProcessing"}),
+                      GraphicsCase{"LowTouch", 1, false, 2, 0, "DisablePostProcessing"},
+                      GraphicsCase{"LeastIntIsLow", INT_MIN, false, 1, 0, "DisablePostProcessing"}),
     [](const ::testing::TestParamInfo<GraphicsCase>& p) { return std::string(p.param.name); });
 
 TEST(SettingsTest, UpdateGraphicsWithoutAPlayerOnlySetsTheQuality) {

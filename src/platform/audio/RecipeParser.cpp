@@ -9,6 +9,8 @@
 #include <sstream>
 #include <utility>
 
+#include "platform/core/JsonFile.h"
+
 namespace hw {
 
 namespace {
@@ -292,18 +294,17 @@ RecipeResult RecipeParser::ReadFile(const std::filesystem::path& path) {
 }
 
 RecipeResult RecipeParser::Parse(std::string_view text, std::string_view source) {
-    json j;
-    try {
-        j = json::parse(text);
-    } catch (const json::parse_error& e) {
-        return {std::nullopt, fmt::format("{}: not valid JSON: {}", source, e.what())};
-    }
+    std::string error;
+    json j = ParseJsonText(text, std::string(source), error);
+    if (j.is_discarded()) return {std::nullopt, error};
     try {
         ClipRecipe r = ParseRecipe(j);
         r.source = std::string(source);
         return {std::move(r), {}};
     } catch (const FieldError& e) {
         return {std::nullopt, fmt::format("{}: {}: {}", source, e.field, e.what)};
+    } catch (const json::exception& e) {
+        return {std::nullopt, fmt::format("{}: {}", source, e.what())};
     }
 }
 

@@ -58,6 +58,10 @@ struct FieldCodec {
 };
 
 namespace detail {
+// A whole number that fits an int; a number that fits a finite float. Anything else —
+// 4294967297, 1e39 — would be wrapped or made infinite, so it is refused.
+bool ReadInt(const Json& j, int& out, std::string& error);
+bool ReadFloat(const Json& j, float& out, std::string& error);
 bool ReadFloats(const Json& j, float* out, size_t minCount, size_t maxCount, std::string& error);
 std::string PathOf(const GameObject& go);
 }  // namespace detail
@@ -79,9 +83,7 @@ struct FieldCodec<int> {
     static constexpr bool supported = true;
     static std::string Kind() { return "int"; }
     static bool Read(const Json& j, int& out, const ResolveContext&, std::string& error) {
-        if (!j.is_number_integer()) return error = "expected a whole number", false;
-        out = j.get<int>();
-        return true;
+        return detail::ReadInt(j, out, error);
     }
     static Json Write(int v) { return v; }
 };
@@ -91,9 +93,7 @@ struct FieldCodec<float> {
     static constexpr bool supported = true;
     static std::string Kind() { return "float"; }
     static bool Read(const Json& j, float& out, const ResolveContext&, std::string& error) {
-        if (!j.is_number()) return error = "expected a number", false;
-        out = j.get<float>();
-        return true;
+        return detail::ReadFloat(j, out, error);
     }
     static Json Write(float v) { return v; }
 };

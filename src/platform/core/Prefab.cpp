@@ -1,25 +1,6 @@
 #include "platform/core/Prefab.h"
 
-#include <fstream>
-#include <sstream>
-
 namespace hw {
-
-Json ReadJsonFile(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot be read";
-        return Json(Json::value_t::discarded);
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    try {
-        return Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
-        error = path + ": not valid JSON: " + e.what();
-        return Json(Json::value_t::discarded);
-    }
-}
 
 std::shared_ptr<Prefab> AssetTraits<Prefab>::Load(World& world, const std::string& name,
                                                   std::string& error) {

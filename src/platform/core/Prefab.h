@@ -4,6 +4,7 @@
 
 #include "platform/core/AssetCache.h"
 #include "platform/core/FieldCodec.h"
+#include "platform/core/JsonFile.h"
 
 namespace hw {
 
@@ -27,8 +28,5 @@ struct AssetTraits<Prefab> {
     static constexpr const char* kPrefix = "prefab";
     static std::shared_ptr<Prefab> Load(World& world, const std::string& name, std::string& error);
 };
-
-// Reads a JSON file; on failure returns discarded JSON and says why in `error`.
-Json ReadJsonFile(const std::string& path, std::string& error);
 
 }  // namespace hw

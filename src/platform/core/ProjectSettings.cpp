@@ -1,7 +1,8 @@
 #include "platform/core/ProjectSettings.h"
 
-#include <fstream>
+#include <filesystem>
 
+#include "platform/core/JsonFile.h"
 #include "platform/core/World.h"
 
 namespace hw {
@@ -17,17 +18,19 @@ ProjectSettings::ProjectSettings() {
 }
 
 std::string ProjectSettings::Load(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) return {};
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return path + ": not a JSON object";
+    if (!std::filesystem::exists(path)) return {};
+    std::string error;
+    nlohmann::json j = ReadJsonFile(path, error);
+    if (j.is_discarded()) return error;
+    if (!j.is_object()) return path + ": not a JSON object";
     raw_ = j;
     if (auto it = j.find("layers"); it != j.end()) {
         if (!it->is_object()) return path + ": \"layers\" must map names to numbers";
         for (auto& [name, num] : it->items()) {
-            if (!num.is_number_integer() || num.get<int>() < 0 || num.get<int>() > 31)
+            int layer = 0;
+            if (!JsonIntInRange(num, 0, 31, layer))
                 return path + ": layer \"" + name + "\" needs a number from 0 to 31";
-            layerNames_[num.get<int>()] = name;
+            layerNames_[layer] = name;
         }
     }
     if (auto it = j.find("ignoreCollisions"); it != j.end()) {

@@ -1,5 +1,6 @@
 #include "platform/core/SceneLoader.h"
 
+#include <algorithm>
 #include <set>
 
 #include "platform/core/Prefab.h"
@@ -9,8 +10,9 @@
 namespace hw {
 
 namespace {
-// Nesting deeper than this is a prefab that contains itself.
-constexpr int kMaxDepth = 64;
+constexpr std::size_t kMaxPrefabNesting = 64;
+// Far more than any level needs; a scene beyond it is broken data, not a big level.
+constexpr std::size_t kMaxObjectsPerLoad = 200000;
 
 const std::set<std::string> kObjectKeys = {"name",       "tag",      "layer",    "active",
                                            "static",     "position", "rotation", "scale",
@@ -42,12 +44,13 @@ std::unique_ptr<Scene> SceneLoader::Build(World& world, const std::string& path,
         scene->SetSettings(std::move(settings));
     }
     SceneLoader loader(world, *scene);
-    const Json& objects = j.contains("objects") ? j["objects"] : Json::array();
+    static const Json kNoObjects = Json::array();
+    const Json& objects = j.contains("objects") ? j["objects"] : kNoObjects;
     if (!objects.is_array()) {
         error = path + ": \"objects\" must be a list";
         return nullptr;
     }
-    for (const Json& o : objects) loader.CreateObject(o, nullptr, path, nullptr, false, 0);
+    for (const Json& o : objects) loader.CreateObject(o, nullptr, path, nullptr, false);
     if (!loader.Finish(error)) return nullptr;
     return scene;
 }
@@ -56,7 +59,8 @@ GameObject* SceneLoader::InstantiatePrefab(World& world, const Prefab& prefab, T
                                            std::string& error) {
     Scene& scene = parent ? parent->gameObject().scene() : world.activeScene();
     SceneLoader loader(world, scene);
-    GameObject* root = loader.CreateObject(prefab.root(), parent, prefab.path(), nullptr, true, 0);
+    loader.prefabChain_.push_back(prefab.name());
+    GameObject* root = loader.CreateObject(prefab.root(), parent, prefab.path(), nullptr, true);
     if (!loader.Finish(error)) return nullptr;
     return root;
 }
@@ -65,34 +69,65 @@ void SceneLoader::Error(const std::string& file, const GameObject* go, const std
     errors_.push_back(file + ": " + (go ? go->path() + ": " : std::string()) + what);
 }
 
+std::string SceneLoader::PrefabChain(const std::string& last) const {
+    std::string chain;
+    for (const std::string& name : prefabChain_) chain += (chain.empty() ? "" : " -> ") + name;
+    if (!last.empty()) chain += (chain.empty() ? "" : " -> ") + last;
+    return chain;
+}
+
+bool SceneLoader::CountObject(const std::string& file, Transform* parent) {
+    if (++objectCount_ <= kMaxObjectsPerLoad) return true;
+    if (objectCount_ == kMaxObjectsPerLoad + 1)
+        Error(file, parent ? &parent->gameObject() : nullptr,
+              "more than " + std::to_string(kMaxObjectsPerLoad) + " objects" +
+                  (prefabChain_.empty() ? std::string() : " (in " + PrefabChain() + ")"));
+    return false;
+}
+
+GameObject* SceneLoader::CreatePrefabInstance(const Json& j, Transform* parent,
+                                              const std::string& file) {
+    GameObject* at = parent ? &parent->gameObject() : nullptr;
+    const std::string name = j["name"].get<std::string>();
+    if (!j["prefab"].is_string()) {
+        Error(file, at, name + ": \"prefab\" must be a prefab name");
+        return nullptr;
+    }
+    const std::string prefabName = j["prefab"].get<std::string>();
+    if (std::find(prefabChain_.begin(), prefabChain_.end(), prefabName) != prefabChain_.end()) {
+        Error(file, at, name + ": prefab cycle " + PrefabChain(prefabName));
+        return nullptr;
+    }
+    if (prefabChain_.size() >= kMaxPrefabNesting) {
+        Error(file, at, name + ": prefabs nest too deep (" + PrefabChain(prefabName) + ")");
+        return nullptr;
+    }
+    std::string why;
+    std::shared_ptr<Prefab> prefab = world_.assets().Get<Prefab>(world_, prefabName, why);
+    if (!prefab) {
+        Error(file, at, name + ": " + why);
+        return nullptr;
+    }
+    prefabs_.push_back(prefab);
+    prefabChain_.push_back(prefabName);
+    GameObject* go = CreateObject(prefab->root(), parent, prefab->path(), nullptr, true);
+    prefabChain_.pop_back();
+    if (go) go->SetName(name);
+    return go;
+}
+
 GameObject* SceneLoader::CreateObject(const Json& j, Transform* parent, const std::string& file,
-                                      GameObject* prefabRoot, bool isPrefabRoot, int depth) {
+                                      GameObject* prefabRoot, bool isPrefabRoot) {
     if (!j.is_object() || !j.contains("name") || !j["name"].is_string()) {
         Error(file, parent ? &parent->gameObject() : nullptr, "an object needs a \"name\"");
         return nullptr;
     }
-    if (depth > kMaxDepth) {
-        Error(file, parent ? &parent->gameObject() : nullptr, "prefabs nest too deep");
-        return nullptr;
-    }
     GameObject* go = nullptr;
     if (j.contains("prefab")) {
-        std::string why;
-        std::shared_ptr<Prefab> prefab;
-        if (j["prefab"].is_string())
-            prefab = world_.assets().Get<Prefab>(world_, j["prefab"].get<std::string>(), why);
-        else
-            why = "\"prefab\" must be a prefab name";
-        if (!prefab) {
-            Error(file, parent ? &parent->gameObject() : nullptr,
-                  j["name"].get<std::string>() + ": " + why);
-            return nullptr;
-        }
-        prefabs_.push_back(prefab);
-        go = CreateObject(prefab->root(), parent, prefab->path(), nullptr, true, depth + 1);
+        go = CreatePrefabInstance(j, parent, file);
         if (!go) return nullptr;
-        go->SetName(j["name"].get<std::string>());
     } else {
+        if (!CountObject(file, parent)) return nullptr;
         go = &world_.construction().CreateAsleep(scene_, j["name"].get<std::string>(), parent);
         if (!parent || roots_.empty()) roots_.push_back(go);  // what a failed load discards
     }
@@ -106,7 +141,7 @@ GameObject* SceneLoader::CreateObject(const Json& j, Transform* parent, const st
             Error(file, go, "\"children\" must be a list");
         } else {
             for (const Json& c : j["children"])
-                CreateObject(c, &go->transform(), file, prefabRoot, false, depth);
+                CreateObject(c, &go->transform(), file, prefabRoot, false);
         }
     }
     if (j.contains("overrides")) AddOverrides(j["overrides"], *go, file, prefabRoot);
@@ -137,7 +172,7 @@ void SceneLoader::ApplyObjectKeys(const Json& j, GameObject& go, const std::stri
         const Json& l = j["layer"];
         int layer = -1;
         if (l.is_string()) layer = world_.project().NameToLayer(l.get<std::string>());
-        if (l.is_number_integer()) layer = l.get<int>();
+        if (l.is_number_integer() && !JsonIntInRange(l, 0, 31, layer)) layer = -1;
         if (layer < 0 || layer > 31)
             Error(file, &go, "layer: " + l.dump() + " is not a layer name or number 0-31");
         else

@@ -31,7 +31,10 @@ private:
     };
 
     GameObject* CreateObject(const Json& j, Transform* parent, const std::string& file,
-                             GameObject* prefabRoot, bool isPrefabRoot, int depth);
+                             GameObject* prefabRoot, bool isPrefabRoot);
+    GameObject* CreatePrefabInstance(const Json& j, Transform* parent, const std::string& file);
+    std::string PrefabChain(const std::string& last = {}) const;
+    bool CountObject(const std::string& file, Transform* parent);
     void ApplyObjectKeys(const Json& j, GameObject& go, const std::string& file);
     void AddComponents(const Json& list, GameObject& go, const std::string& file,
                        GameObject* prefabRoot);
@@ -47,6 +50,8 @@ private:
     std::vector<PendingFields> pending_;
     std::vector<std::shared_ptr<Prefab>> prefabs_;  // keeps the JSON that pending_ points into
     std::vector<std::string> errors_;
+    std::vector<std::string> prefabChain_;  // the prefabs being instantiated, outermost first
+    std::size_t objectCount_ = 0;
 };
 
 }  // namespace hw
