@@ -178,6 +178,26 @@ TEST(Triggers, UnloadingTheSceneSendsNoExits) {
     EXPECT_EQ(PhysicsOf(*s.world).colliderCount(), 0);
 }
 
+// Quitting while the player stands in a volume (a lift's, say) and a crate rests on the
+// floor: the teardown ends every pair and must not tell the game it was left.
+TEST(Triggers, EndingTheWorldSendsNoExits) {
+    for (bool persistentPlayer : {false, true}) {
+        TriggerScene s;
+        auto& crate = AddBox(*s.world, "Crate", {{3, 0.5f, 0}});
+        crate.gameObject().AddComponent<Rigidbody>();
+        crate.gameObject().AddComponent<Recorder>();
+        if (persistentPlayer) s.world->DontDestroyOnLoad(*s.player.go);
+        s.WalkTo(3);
+        s.Stand();
+        s.world->Steps(3);
+        ASSERT_EQ(Count(s.journal, "Player.TriggerEnter(Volume)"), 1);
+        ASSERT_EQ(Count(s.journal, "Crate.CollisionEnter(Floor)"), 1);
+        const std::vector<std::string> before = s.journal;
+        s.world.reset();
+        EXPECT_EQ(s.journal, before) << "persistent player: " << persistentPlayer;
+    }
+}
+
 TEST(Triggers, TurningASolidIntoATriggerAtRunTimeLetsTheCapsuleIn) {
     TriggerScene s;
     s.volume->SetIsTrigger(false);

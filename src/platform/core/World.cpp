@@ -68,6 +68,7 @@ World::World(WorldOptions options)
 World::~World() {
     World* before = currentWorld;
     currentWorld = this;
+    ForEachModule([](WorldModule& m) { m.WorldEnding(); });
     // Objects first, while the modules they unregister from still exist.
     scenes_.DestroyAll();
     routines_.StopInactive();

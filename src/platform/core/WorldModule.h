@@ -21,6 +21,8 @@ public:
     virtual void RenderStep() {}     // after LateUpdate
     virtual void SceneLoaded(Scene&) {}
     virtual void SceneUnloading(Scene&) {}
+    // The World is being torn down: its objects go next, and the game hears no more of them.
+    virtual void WorldEnding() {}
 
     World& world() const { return world_; }
 

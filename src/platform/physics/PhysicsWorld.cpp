@@ -64,6 +64,11 @@ void PhysicsWorld::SceneUnloading(Scene&) {
     impl_->tracker.SetSuppressed(true);
 }
 
+// Quitting is not leaving: no exits for the pairs the teardown ends.
+void PhysicsWorld::WorldEnding() {
+    impl_->tracker.SetSuppressed(true);
+}
+
 Vector3 PhysicsWorld::gravity() const {
     return impl_->records.gravity();
 }

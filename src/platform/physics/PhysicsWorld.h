@@ -72,6 +72,7 @@ public:
     void PhysicsStep() override;
     void SceneLoaded(Scene& scene) override;
     void SceneUnloading(Scene& scene) override;
+    void WorldEnding() override;
 
     Vector3 gravity() const;
     void SetGravity(Vector3 g);
