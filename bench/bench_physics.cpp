@@ -18,9 +18,9 @@
 
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/BulletWorld.h"
 #include "platform/physics/CharacterCapsule.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/internal/BulletWorld.h"
 
 namespace {
 

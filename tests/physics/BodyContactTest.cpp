@@ -8,10 +8,6 @@
 namespace hw::test {
 namespace {
 
-long Count(const std::vector<std::string>& journal, const std::string& entry) {
-    return std::count(journal.begin(), journal.end(), entry);
-}
-
 struct Journal {
     std::vector<std::string> entries;
     Journal() { Recorder::sink = &entries; }

@@ -2,6 +2,7 @@
 // Small scenes for the physics tests: boxes, a capsule player, a recorder of notifications.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -76,6 +77,10 @@ public:
         GetComponent<CharacterCapsule>()->Move(v * Time::deltaTime());
     }
 };
+
+inline long Count(const std::vector<std::string>& journal, const std::string& entry) {
+    return std::count(journal.begin(), journal.end(), entry);
+}
 
 inline int Layer(World& w, const char* name) {
     return w.project().NameToLayer(name);

@@ -8,10 +8,6 @@
 namespace hw::test {
 namespace {
 
-long Count(const std::vector<std::string>& journal, const std::string& entry) {
-    return std::count(journal.begin(), journal.end(), entry);
-}
-
 // A crate on the floor with a second one on top, both asleep, and a trigger volume `Volume`
 // (placed by the case) with recorders on the crate and the volume. The crate is on the
 // "Player" layer, which "Ignore Player" does not meet.

@@ -6,10 +6,6 @@
 namespace hw::test {
 namespace {
 
-long Count(const std::vector<std::string>& journal, const std::string& entry) {
-    return std::count(journal.begin(), journal.end(), entry);
-}
-
 long IndexOf(const std::vector<std::string>& journal, const std::string& entry) {
     auto it = std::find(journal.begin(), journal.end(), entry);
     return it == journal.end() ? -1 : it - journal.begin();

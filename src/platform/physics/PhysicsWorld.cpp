@@ -4,16 +4,16 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
-#include "platform/physics/BulletBridge.h"
-#include "platform/physics/BulletWorld.h"
-#include "platform/physics/CapsuleSweeps.h"
 #include "platform/physics/CharacterCapsule.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ContactTracker.h"
-#include "platform/physics/PhysicsQueries.h"
-#include "platform/physics/PhysicsStepper.h"
-#include "platform/physics/RecordKeeper.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/internal/BulletBridge.h"
+#include "platform/physics/internal/BulletWorld.h"
+#include "platform/physics/internal/CapsuleSweeps.h"
+#include "platform/physics/internal/PhysicsQueries.h"
+#include "platform/physics/internal/PhysicsStepper.h"
+#include "platform/physics/internal/RecordKeeper.h"
 
 namespace hw {
 

@@ -1,12 +1,12 @@
-#include "platform/physics/ColliderRecord.h"
+#include "platform/physics/internal/ColliderRecord.h"
 
 #include <BulletCollision/CollisionShapes/btShapeHull.h>
 
 #include <algorithm>
 
 #include "platform/core/Transform.h"
-#include "platform/physics/BodyRecord.h"
-#include "platform/physics/BulletBridge.h"
+#include "platform/physics/internal/BodyRecord.h"
+#include "platform/physics/internal/BulletBridge.h"
 
 namespace hw {
 

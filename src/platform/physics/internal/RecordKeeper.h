@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/math/Vector3.h"
-#include "platform/physics/BodyRecord.h"
-#include "platform/physics/ColliderRecord.h"
+#include "platform/physics/internal/BodyRecord.h"
+#include "platform/physics/internal/ColliderRecord.h"
 
 namespace hw {
 

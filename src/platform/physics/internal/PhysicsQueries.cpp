@@ -1,13 +1,13 @@
-#include "platform/physics/PhysicsQueries.h"
+#include "platform/physics/internal/PhysicsQueries.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/core/GameObject.h"
-#include "platform/physics/BulletBridge.h"
-#include "platform/physics/BulletWorld.h"
-#include "platform/physics/RecordCallbacks.h"
-#include "platform/physics/RecordKeeper.h"
+#include "platform/physics/internal/BulletBridge.h"
+#include "platform/physics/internal/BulletWorld.h"
+#include "platform/physics/internal/RecordCallbacks.h"
+#include "platform/physics/internal/RecordKeeper.h"
 
 namespace hw {
 

@@ -1,7 +1,7 @@
-#include "platform/physics/BulletWorld.h"
+#include "platform/physics/internal/BulletWorld.h"
 
 #include "platform/core/ProjectSettings.h"
-#include "platform/physics/ColliderRecord.h"
+#include "platform/physics/internal/ColliderRecord.h"
 
 namespace hw {
 

@@ -1,15 +1,15 @@
-#include "platform/physics/CapsuleSweeps.h"
+#include "platform/physics/internal/CapsuleSweeps.h"
 
 #include <algorithm>
 #include <functional>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/ProjectSettings.h"
-#include "platform/physics/BulletBridge.h"
-#include "platform/physics/BulletWorld.h"
 #include "platform/physics/CharacterCapsule.h"
-#include "platform/physics/RecordCallbacks.h"
-#include "platform/physics/RecordKeeper.h"
+#include "platform/physics/internal/BulletBridge.h"
+#include "platform/physics/internal/BulletWorld.h"
+#include "platform/physics/internal/RecordCallbacks.h"
+#include "platform/physics/internal/RecordKeeper.h"
 
 namespace hw {
 

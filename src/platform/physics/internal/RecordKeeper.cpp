@@ -1,4 +1,4 @@
-#include "platform/physics/RecordKeeper.h"
+#include "platform/physics/internal/RecordKeeper.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,11 +6,11 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-#include "platform/physics/BulletBridge.h"
-#include "platform/physics/BulletWorld.h"
 #include "platform/physics/CharacterCapsule.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/internal/BulletBridge.h"
+#include "platform/physics/internal/BulletWorld.h"
 
 namespace hw {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/physics/ColliderRecord.h"
+#include "platform/physics/internal/ColliderRecord.h"
 
 namespace hw {
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/physics/ColliderRecord.h"
+#include "platform/physics/internal/ColliderRecord.h"
 
 namespace hw {
 
