@@ -1,0 +1,25 @@
+#include "props/CalmEmergency.h"
+
+#include <cmath>
+
+#include "platform/core/TypeRegistry.h"
+#include "platform/math/Mathf.h"
+
+namespace ward {
+
+void CalmEmergency::Update() {
+    timePassed = FractionOfSecond();
+    changeValue = UpdateLightSource();
+    ApplyFactor(changeValue);
+}
+
+float CalmEmergency::UpdateLightSource() const {
+    return 0.7f - 0.3f * std::sin(hw::Mathf::PI * timePassed);
+}
+
+}  // namespace ward
+
+namespace hw {
+using ward::CalmEmergency;
+HW_REGISTER_COMPONENT(CalmEmergency) {}
+}  // namespace hw

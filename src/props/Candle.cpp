@@ -1,0 +1,25 @@
+#include "props/Candle.h"
+
+#include <cmath>
+
+#include "platform/core/TypeRegistry.h"
+#include "platform/math/Mathf.h"
+
+namespace ward {
+
+void Candle::Update() {
+    timePassed = GameTime();
+    changeValue = UpdateLightSource();
+    ApplyFactor(changeValue);
+}
+
+float Candle::UpdateLightSource() const {
+    return 0.96f - 0.04f * std::sin(hw::Mathf::PI * timePassed);
+}
+
+}  // namespace ward
+
+namespace hw {
+using ward::Candle;
+HW_REGISTER_COMPONENT(Candle) {}
+}  // namespace hw

@@ -1,0 +1,29 @@
+#include "props/DualColor.h"
+
+#include "platform/core/TypeRegistry.h"
+
+namespace ward {
+
+void DualColor::Start() {
+    BeginCycle(secondsBetween);
+}
+
+void DualColor::Update() {
+    timePassed = GameTime();
+    ChangeTimer();
+    UpdateLightSource();
+}
+
+void DualColor::UpdateLightSource() {
+    SetLightColor(BackAndForth(originalColor, secondColor));
+}
+
+}  // namespace ward
+
+namespace hw {
+using ward::DualColor;
+HW_REGISTER_COMPONENT(DualColor) {
+    t.Field("secondColor", &DualColor::secondColor);
+    t.Field("secondsBetween", &DualColor::secondsBetween);
+}
+}  // namespace hw

@@ -1,0 +1,17 @@
+#pragma once
+#include "props/Lerping.h"
+
+namespace ward {
+
+// Blends the light to `secondColor` and back, each way over `secondsBetween` s.
+class DualColor : public Lerping {
+public:
+    hw::Color secondColor{0, 1, 0, 1};
+    float secondsBetween = 1;
+
+    void Start() override;
+    void Update() override;
+    void UpdateLightSource();
+};
+
+}  // namespace ward

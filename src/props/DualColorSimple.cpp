@@ -1,0 +1,29 @@
+#include "props/DualColorSimple.h"
+
+#include "platform/core/TypeRegistry.h"
+
+namespace ward {
+
+void DualColorSimple::Start() {
+    BeginCycle(secondsBetween);
+}
+
+void DualColorSimple::Update() {
+    timePassed = GameTime();
+    ChangeTimer();
+    UpdateLightSource();
+}
+
+void DualColorSimple::UpdateLightSource() {
+    SetLightColor(hw::Color::Lerp(originalColor, secondColor, timer));
+}
+
+}  // namespace ward
+
+namespace hw {
+using ward::DualColorSimple;
+HW_REGISTER_COMPONENT(DualColorSimple) {
+    t.Field("secondColor", &DualColorSimple::secondColor);
+    t.Field("secondsBetween", &DualColorSimple::secondsBetween);
+}
+}  // namespace hw

@@ -1,0 +1,31 @@
+#include "props/Fire.h"
+
+#include "platform/core/TypeRegistry.h"
+#include "props/FireCycle.h"
+
+namespace ward {
+
+void Fire::Start() {
+    FireCycle::Begin(timePassed, calmTime, intenseTime, changeFireOn, stopChangeFireOn);
+}
+
+void Fire::Update() {
+    timePassed = GameTime();
+    changeValue = UpdateLightSource();
+    ApplyFactor(changeValue);
+}
+
+float Fire::UpdateLightSource() {
+    return FireCycle::Factor(timePassed, 0.03f, 0.07f, calmTime, intenseTime, changeFireOn,
+                             stopChangeFireOn);
+}
+
+}  // namespace ward
+
+namespace hw {
+using ward::Fire;
+HW_REGISTER_COMPONENT(Fire) {
+    t.Field("calmTime", &Fire::calmTime);
+    t.Field("intenseTime", &Fire::intenseTime);
+}
+}  // namespace hw

@@ -1,0 +1,25 @@
+#include "props/IntenseEmergency.h"
+
+#include <cmath>
+
+#include "platform/core/TypeRegistry.h"
+#include "platform/math/Mathf.h"
+
+namespace ward {
+
+void IntenseEmergency::Update() {
+    timePassed = FractionOfSecond();
+    changeValue = UpdateLightSource();
+    ApplyFactor(changeValue);
+}
+
+float IntenseEmergency::UpdateLightSource() const {
+    return 1.0f - std::sin(hw::Mathf::PI * timePassed);
+}
+
+}  // namespace ward
+
+namespace hw {
+using ward::IntenseEmergency;
+HW_REGISTER_COMPONENT(IntenseEmergency) {}
+}  // namespace hw

@@ -1,0 +1,25 @@
+#include "props/Torch.h"
+
+#include <cmath>
+
+#include "platform/core/TypeRegistry.h"
+#include "platform/math/Mathf.h"
+
+namespace ward {
+
+void Torch::Update() {
+    timePassed = GameTime();
+    changeValue = UpdateLightSource();
+    ApplyFactor(changeValue);
+}
+
+float Torch::UpdateLightSource() const {
+    return 0.95f - 0.05f * std::sin(8.0f * hw::Mathf::PI * timePassed);
+}
+
+}  // namespace ward
+
+namespace hw {
+using ward::Torch;
+HW_REGISTER_COMPONENT(Torch) {}
+}  // namespace hw

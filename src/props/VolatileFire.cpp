@@ -1,0 +1,31 @@
+#include "props/VolatileFire.h"
+
+#include "platform/core/TypeRegistry.h"
+#include "props/FireCycle.h"
+
+namespace ward {
+
+void VolatileFire::Start() {
+    FireCycle::Begin(timePassed, calmTime, intenseTime, changeFireOn, stopChangeFireOn);
+}
+
+void VolatileFire::Update() {
+    timePassed = GameTime();
+    changeValue = UpdateLightSource();
+    ApplyFactor(changeValue);
+}
+
+float VolatileFire::UpdateLightSource() {
+    return FireCycle::Factor(timePassed, 0.05f, 0.08f, calmTime, intenseTime, changeFireOn,
+                             stopChangeFireOn);
+}
+
+}  // namespace ward
+
+namespace hw {
+using ward::VolatileFire;
+HW_REGISTER_COMPONENT(VolatileFire) {
+    t.Field("calmTime", &VolatileFire::calmTime);
+    t.Field("intenseTime", &VolatileFire::intenseTime);
+}
+}  // namespace hw
