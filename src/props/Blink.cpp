@@ -24,13 +24,10 @@ float Blink::UpdateLightSource() {
     return changeValue;
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::Blink;
 HW_REGISTER_COMPONENT(Blink) {
     t.Field("minimumValue", &Blink::minimumValue);
     t.Field("timeBetween", &Blink::timeBetween);
     t.Field("startBright", &Blink::startBright);
 }
-}  // namespace hw
+
+}  // namespace ward

@@ -38,10 +38,6 @@ void BlinkBehavior::UpdateLightSourceColorChange() {
     SetLightColor(LightColor() == originalColor ? secondColor : originalColor);
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::BlinkBehavior;
 HW_REGISTER_COMPONENT(BlinkBehavior) {
     t.Field("currentType", &BlinkBehavior::currentType);
     t.Field("blinks", &BlinkBehavior::blinks);
@@ -50,4 +46,5 @@ HW_REGISTER_COMPONENT(BlinkBehavior) {
     t.Field("minimumValue", &BlinkBehavior::minimumValue);
     t.Field("secondColor", &BlinkBehavior::secondColor);
 }
-}  // namespace hw
+
+}  // namespace ward

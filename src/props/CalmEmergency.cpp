@@ -17,9 +17,6 @@ float CalmEmergency::UpdateLightSource() const {
     return 0.7f - 0.3f * std::sin(hw::Mathf::PI * timePassed);
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::CalmEmergency;
 HW_REGISTER_COMPONENT(CalmEmergency) {}
-}  // namespace hw
+
+}  // namespace ward

@@ -17,9 +17,6 @@ float Candle::UpdateLightSource() const {
     return 0.96f - 0.04f * std::sin(hw::Mathf::PI * timePassed);
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::Candle;
 HW_REGISTER_COMPONENT(Candle) {}
-}  // namespace hw
+
+}  // namespace ward

@@ -1,5 +1,6 @@
 #include "props/Circles.h"
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TypeRegistry.h"
@@ -48,10 +49,6 @@ void Circles::Update() {
     spriteRen->color = faded;
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::Circles;
 HW_REGISTER_COMPONENT(Circles) {
     t.Field("_Range", &Circles::_Range);
     t.Field("_Speed", &Circles::_Speed);
@@ -59,4 +56,5 @@ HW_REGISTER_COMPONENT(Circles) {
     t.Field("Timer", &Circles::Timer);
     t.Operation("ResetCircle", &Circles::ResetCircle);
 }
-}  // namespace hw
+
+}  // namespace ward

@@ -52,14 +52,11 @@ void Destructible::Fracture() {
     world().Destroy(gameObject());
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::Destructible;
 HW_REGISTER_COMPONENT(Destructible) {
     t.Field("fracturedTemplate", &Destructible::fracturedTemplate);
     t.Field("removeShards", &Destructible::removeShards);
     t.Field("breakSound", &Destructible::breakSound);
     t.Operation("Fracture", &Destructible::Fracture);
 }
-}  // namespace hw
+
+}  // namespace ward

@@ -45,10 +45,6 @@ hw::Routine Door::MoveDoor(hw::Quaternion target) {
     doorStatus = !doorStatus;
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::Door;
 HW_REGISTER_COMPONENT(Door) {
     t.Field("rotationOrientation", &Door::rotationOrientation);
     t.Field("doorOpenAngle", &Door::doorOpenAngle);
@@ -58,4 +54,5 @@ HW_REGISTER_COMPONENT(Door) {
     t.Field("doorCloseSound", &Door::doorCloseSound);
     t.Field("playerInRange", &Door::playerInRange);
 }
-}  // namespace hw
+
+}  // namespace ward

@@ -38,11 +38,8 @@ void DoorRange::Tell(bool inRange) {
     if (garage) garage->playerInRange = inRange;
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::DoorRange;
 HW_REGISTER_COMPONENT(DoorRange) {
     t.Field("door", &DoorRange::door);
 }
-}  // namespace hw
+
+}  // namespace ward

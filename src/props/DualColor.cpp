@@ -18,12 +18,9 @@ void DualColor::UpdateLightSource() {
     SetLightColor(BackAndForth(originalColor, secondColor));
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::DualColor;
 HW_REGISTER_COMPONENT(DualColor) {
     t.Field("secondColor", &DualColor::secondColor);
     t.Field("secondsBetween", &DualColor::secondsBetween);
 }
-}  // namespace hw
+
+}  // namespace ward

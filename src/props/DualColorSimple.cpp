@@ -18,12 +18,9 @@ void DualColorSimple::UpdateLightSource() {
     SetLightColor(hw::Color::Lerp(originalColor, secondColor, timer));
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::DualColorSimple;
 HW_REGISTER_COMPONENT(DualColorSimple) {
     t.Field("secondColor", &DualColorSimple::secondColor);
     t.Field("secondsBetween", &DualColorSimple::secondsBetween);
 }
-}  // namespace hw
+
+}  // namespace ward

@@ -20,12 +20,9 @@ float Fire::UpdateLightSource() {
                              stopChangeFireOn);
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::Fire;
 HW_REGISTER_COMPONENT(Fire) {
     t.Field("calmTime", &Fire::calmTime);
     t.Field("intenseTime", &Fire::intenseTime);
 }
-}  // namespace hw
+
+}  // namespace ward

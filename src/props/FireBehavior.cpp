@@ -79,10 +79,6 @@ void FireBehavior::changePosition() {
                                  hw::Vector3{rx >= 0.5f ? -dx : dx, 0, rz >= 0.5f ? -dz : dz});
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::FireBehavior;
 HW_REGISTER_COMPONENT(FireBehavior) {
     t.Field("fireIntensity", &FireBehavior::fireIntensity);
     t.Field("frequency", &FireBehavior::frequency);
@@ -103,4 +99,5 @@ HW_REGISTER_COMPONENT(FireBehavior) {
     t.Field("moveAround", &FireBehavior::moveAround);
     t.Field("moveDistance", &FireBehavior::moveDistance);
 }
-}  // namespace hw
+
+}  // namespace ward

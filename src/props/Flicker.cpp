@@ -22,12 +22,9 @@ float Flicker::UpdateLightSource() {
     return randomValue > flickerFrequency ? minimumValue : 1.0f;
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::Flicker;
 HW_REGISTER_COMPONENT(Flicker) {
     t.Field("minimumValue", &Flicker::minimumValue);
     t.Field("flickerFrequency", &Flicker::flickerFrequency);
 }
-}  // namespace hw
+
+}  // namespace ward

@@ -56,10 +56,6 @@ void FlickerBehavior::EndFlicker() {
     if (restrict) stopRestrict = timePassed + restrictValue;
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::FlickerBehavior;
 HW_REGISTER_COMPONENT(FlickerBehavior) {
     t.Field("currentStay", &FlickerBehavior::currentStay);
     t.Field("frequency", &FlickerBehavior::frequency);
@@ -69,4 +65,5 @@ HW_REGISTER_COMPONENT(FlickerBehavior) {
     t.Field("restrict", &FlickerBehavior::restrict);
     t.Field("restrictValue", &FlickerBehavior::restrictValue);
 }
-}  // namespace hw
+
+}  // namespace ward

@@ -3,6 +3,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/input/Input.h"
 
@@ -33,10 +34,6 @@ bool GarageDoor::isGarageOpen() {
     return anim && anim->GetBool(kOpenFlag);
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::GarageDoor;
 HW_REGISTER_COMPONENT(GarageDoor) {
     t.Field("garageSound", &GarageDoor::garageSound);
     t.Field("playerInRange", &GarageDoor::playerInRange);
@@ -44,4 +41,5 @@ HW_REGISTER_COMPONENT(GarageDoor) {
     t.Operation("CloseGarage", &GarageDoor::CloseGarage);
     t.Operation("isGarageOpen", &GarageDoor::isGarageOpen);
 }
-}  // namespace hw
+
+}  // namespace ward

@@ -29,11 +29,8 @@ float HorrorFlicker::UpdateLightSource() {
     return changeValue;
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::HorrorFlicker;
 HW_REGISTER_COMPONENT(HorrorFlicker) {
     t.Field("minimumValue", &HorrorFlicker::minimumValue);
 }
-}  // namespace hw
+
+}  // namespace ward

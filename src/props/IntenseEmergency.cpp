@@ -17,9 +17,6 @@ float IntenseEmergency::UpdateLightSource() const {
     return 1.0f - std::sin(hw::Mathf::PI * timePassed);
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::IntenseEmergency;
 HW_REGISTER_COMPONENT(IntenseEmergency) {}
-}  // namespace hw
+
+}  // namespace ward

@@ -14,9 +14,12 @@ void Lerping::Calculate(float secondsBetween) {
     changeInTimer = 1.0f / (secondsBetween * 60.0f);
 }
 
+// Sixty steps of 1/60 add up to a hair under 1 in floats; that counts as the end of the cycle.
+constexpr float kCycleEnd = 1.0f - 1e-4f;
+
 void Lerping::ChangeTimer() {
     timer += changeInTimer;
-    if (timer >= 1.0f) {
+    if (timer >= kCycleEnd) {
         timer = 0;
         movingTowardSecond = !movingTowardSecond;
     }

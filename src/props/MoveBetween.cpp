@@ -24,12 +24,9 @@ void MoveBetween::UpdateLightSource() {
     transform().SetPosition(BackAndForth(originalPosition, secondPosition));
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::MoveBetween;
 HW_REGISTER_COMPONENT(MoveBetween) {
     t.Field("targetLocation", &MoveBetween::targetLocation);
     t.Field("secondsBetween", &MoveBetween::secondsBetween);
 }
-}  // namespace hw
+
+}  // namespace ward

@@ -24,12 +24,9 @@ void MoveOneWay::UpdateLightSource() {
     transform().SetPosition(hw::Vector3::Lerp(originalPosition, secondPosition, timer));
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::MoveOneWay;
 HW_REGISTER_COMPONENT(MoveOneWay) {
     t.Field("targetLocation", &MoveOneWay::targetLocation);
     t.Field("secondsBetween", &MoveOneWay::secondsBetween);
 }
-}  // namespace hw
+
+}  // namespace ward

@@ -11,9 +11,6 @@ void Pickupable::Start() {
     if (gameObject().isStatic()) world().Destroy(*this);
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::Pickupable;
 HW_REGISTER_COMPONENT(Pickupable) {}
-}  // namespace hw
+
+}  // namespace ward

@@ -38,10 +38,6 @@ void PoliceBehavior::UpdateLightSourcePattern() {
     }
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::PoliceBehavior;
 HW_REGISTER_COMPONENT(PoliceBehavior) {
     t.Field("timeBetween", &PoliceBehavior::timeBetween);
     t.Field("secondColor", &PoliceBehavior::secondColor);
@@ -49,4 +45,5 @@ HW_REGISTER_COMPONENT(PoliceBehavior) {
     t.Field("blink", &PoliceBehavior::blink);
     t.Field("blinkFrequency", &PoliceBehavior::blinkFrequency);
 }
-}  // namespace hw
+
+}  // namespace ward

@@ -1,5 +1,6 @@
 #include "props/QT_LightBlink.h"
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
@@ -20,10 +21,6 @@ void QT_LightBlink::Update() {
     if (light) light->intensity = intensity;
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::QT_LightBlink;
 HW_REGISTER_COMPONENT(QT_LightBlink) {
     t.Field("MinTime", &QT_LightBlink::MinTime);
     t.Field("MaxTime", &QT_LightBlink::MaxTime);
@@ -31,4 +28,5 @@ HW_REGISTER_COMPONENT(QT_LightBlink) {
     t.Field("MaxIntensity", &QT_LightBlink::MaxIntensity);
     t.Field("BlinkOn", &QT_LightBlink::BlinkOn);
 }
-}  // namespace hw
+
+}  // namespace ward

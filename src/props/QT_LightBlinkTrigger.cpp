@@ -36,14 +36,11 @@ void QT_LightBlinkTrigger::Update() {
     if (light) light->intensity = intensity;
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::QT_LightBlinkTrigger;
 HW_REGISTER_COMPONENT(QT_LightBlinkTrigger) {
     t.Field("MinTime", &QT_LightBlinkTrigger::MinTime);
     t.Field("MaxTime", &QT_LightBlinkTrigger::MaxTime);
     t.Field("MinIntensity", &QT_LightBlinkTrigger::MinIntensity);
     t.Field("MaxIntensity", &QT_LightBlinkTrigger::MaxIntensity);
 }
-}  // namespace hw
+
+}  // namespace ward

@@ -35,9 +35,6 @@ hw::Routine ShardCleanup::Remove(float seconds) {
     world().Destroy(gameObject());
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::ShardCleanup;
 HW_REGISTER_COMPONENT(ShardCleanup) {}
-}  // namespace hw
+
+}  // namespace ward

@@ -98,10 +98,6 @@ float SwitchLight::range() {
     return 0;
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::SwitchLight;
 HW_REGISTER_COMPONENT(SwitchLight) {
     t.Field("lamp", &SwitchLight::lamp);
     t.Field("lightType", &SwitchLight::lightType);
@@ -114,4 +110,5 @@ HW_REGISTER_COMPONENT(SwitchLight) {
     t.Operation("lightIntensity", &SwitchLight::lightIntensity);
     t.Operation("range", &SwitchLight::range);
 }
-}  // namespace hw
+
+}  // namespace ward

@@ -38,12 +38,9 @@ float Thunder::UpdateLightSource() {
     return f;
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::Thunder;
 HW_REGISTER_COMPONENT(Thunder) {
     t.Field("timeBetween", &Thunder::timeBetween);
     t.Field("sound", &Thunder::sound);
 }
-}  // namespace hw
+
+}  // namespace ward

@@ -41,11 +41,8 @@ float ThunderWindow::UpdateLightSource() {
     return f;
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::ThunderWindow;
 HW_REGISTER_COMPONENT(ThunderWindow) {
     t.Field("timeBetween", &ThunderWindow::timeBetween);
 }
-}  // namespace hw
+
+}  // namespace ward

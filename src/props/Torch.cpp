@@ -17,9 +17,6 @@ float Torch::UpdateLightSource() const {
     return 0.95f - 0.05f * std::sin(8.0f * hw::Mathf::PI * timePassed);
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::Torch;
 HW_REGISTER_COMPONENT(Torch) {}
-}  // namespace hw
+
+}  // namespace ward

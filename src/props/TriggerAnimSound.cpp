@@ -19,11 +19,8 @@ void TriggerAnimSound::OnTriggerEnter(hw::Collider& other) {
         hw::Log::Error("TriggerAnimSound: Sound not specified for - " + gameObject().name());
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::TriggerAnimSound;
 HW_REGISTER_COMPONENT(TriggerAnimSound) {
     t.Field("m_Sound", &TriggerAnimSound::m_Sound);
 }
-}  // namespace hw
+
+}  // namespace ward

@@ -12,11 +12,8 @@ void TriggerSound::OnTriggerEnter(hw::Collider& other) {
     if (m_Sound) hw::AudioSource::PlayClipAtPoint(m_Sound, transform().position());
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::TriggerSound;
 HW_REGISTER_COMPONENT(TriggerSound) {
     t.Field("m_Sound", &TriggerSound::m_Sound);
 }
-}  // namespace hw
+
+}  // namespace ward

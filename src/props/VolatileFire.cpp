@@ -20,12 +20,9 @@ float VolatileFire::UpdateLightSource() {
                              stopChangeFireOn);
 }
 
-}  // namespace ward
-
-namespace hw {
-using ward::VolatileFire;
 HW_REGISTER_COMPONENT(VolatileFire) {
     t.Field("calmTime", &VolatileFire::calmTime);
     t.Field("intenseTime", &VolatileFire::intenseTime);
 }
-}  // namespace hw
+
+}  // namespace ward
