@@ -19,10 +19,14 @@ void Circles::Start() {
     StartRoutine(Pulses());
 }
 
-// On a fixed timetable from the start, so that long frames do not push the pulses later.
+void Circles::Awake() {
+    createdAt = hw::Time::time();
+}
+
+// On a fixed timetable from the level's start, so that long frames do not push the pulses
+// later.
 hw::Routine Circles::Pulses() {
-    const double start = hw::Time::time();
-    double next = start + Latency;
+    double next = createdAt + Latency;
     for (;;) {
         hw::Until due([&next] { return hw::Time::time() >= next; });
         co_await due;

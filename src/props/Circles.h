@@ -19,6 +19,7 @@ public:
     float Latency = 0;    // seconds before the first pulse
     float Timer = 5;      // seconds between pulses
 
+    void Awake() override;
     void Start() override;
     void Update() override;
 
@@ -35,6 +36,7 @@ private:
     hw::Color _OrigCol;
     hw::Ref<hw::SpriteRenderer> spriteRen;
     bool _Active = false;
+    double createdAt = 0;
 };
 
 }  // namespace ward
