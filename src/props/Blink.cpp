@@ -12,8 +12,7 @@ void Blink::Start() {
 
 void Blink::Update() {
     timePassed = GameTime();
-    changeValue = UpdateLightSource();
-    ApplyFactor(changeValue);
+    ApplyFactor(UpdateLightSource());
 }
 
 float Blink::UpdateLightSource() {

@@ -30,8 +30,7 @@ void BlinkBehavior::Update() {
 }
 
 void BlinkBehavior::UpdateLightSourceOnOff() {
-    changeValue = LightColor() == originalColor ? minimumValue : 1.0f;
-    ApplyFactor(changeValue);
+    ApplyFactor(LightColor() == originalColor ? minimumValue : 1.0f);
 }
 
 void BlinkBehavior::UpdateLightSourceColorChange() {

@@ -9,8 +9,7 @@ namespace ward {
 
 void CalmEmergency::Update() {
     timePassed = FractionOfSecond();
-    changeValue = UpdateLightSource();
-    ApplyFactor(changeValue);
+    ApplyFactor(UpdateLightSource());
 }
 
 float CalmEmergency::UpdateLightSource() const {

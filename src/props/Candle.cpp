@@ -9,8 +9,7 @@ namespace ward {
 
 void Candle::Update() {
     timePassed = GameTime();
-    changeValue = UpdateLightSource();
-    ApplyFactor(changeValue);
+    ApplyFactor(UpdateLightSource());
 }
 
 float Candle::UpdateLightSource() const {

@@ -9,8 +9,7 @@ void DualColor::Start() {
 }
 
 void DualColor::Update() {
-    timePassed = GameTime();
-    ChangeTimer();
+    Advance();
     UpdateLightSource();
 }
 

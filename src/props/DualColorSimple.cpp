@@ -9,8 +9,7 @@ void DualColorSimple::Start() {
 }
 
 void DualColorSimple::Update() {
-    timePassed = GameTime();
-    ChangeTimer();
+    Advance();
     UpdateLightSource();
 }
 

@@ -11,8 +11,7 @@ void Fire::Start() {
 
 void Fire::Update() {
     timePassed = GameTime();
-    changeValue = UpdateLightSource();
-    ApplyFactor(changeValue);
+    ApplyFactor(UpdateLightSource());
 }
 
 float Fire::UpdateLightSource() {

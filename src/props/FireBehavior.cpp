@@ -28,8 +28,7 @@ void FireBehavior::Update() {
     const bool second = dualMode && !mode1;
     newTimeValue = timePassed * (second ? dualFrequency : frequency);
     setIntensity(second ? dualFireIntensity : fireIntensity);
-    changeValue = calculateChangePattern1();
-    ApplyFactor(changeValue);
+    ApplyFactor(calculateChangePattern1());
     if (moveAround) changePosition();
 }
 

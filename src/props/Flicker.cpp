@@ -13,8 +13,7 @@ void Flicker::Start() {
 
 void Flicker::Update() {
     timePassed = GameTime();
-    changeValue = UpdateLightSource();
-    ApplyFactor(changeValue);
+    ApplyFactor(UpdateLightSource());
 }
 
 float Flicker::UpdateLightSource() {

@@ -13,8 +13,7 @@ void HorrorFlicker::Start() {
 
 void HorrorFlicker::Update() {
     timePassed = FractionOfSecond();
-    changeValue = UpdateLightSource();
-    ApplyFactor(changeValue);
+    ApplyFactor(UpdateLightSource());
 }
 
 float HorrorFlicker::UpdateLightSource() {

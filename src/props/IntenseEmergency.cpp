@@ -9,8 +9,7 @@ namespace ward {
 
 void IntenseEmergency::Update() {
     timePassed = FractionOfSecond();
-    changeValue = UpdateLightSource();
-    ApplyFactor(changeValue);
+    ApplyFactor(UpdateLightSource());
 }
 
 float IntenseEmergency::UpdateLightSource() const {

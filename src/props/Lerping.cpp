@@ -1,5 +1,9 @@
 #include "props/Lerping.h"
 
+#include <string>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 
 namespace ward {
@@ -29,6 +33,20 @@ void Lerping::BeginCycle(float& secondsBetween) {
     Initialize();
     if (secondsBetween < 0) secondsBetween = 0;
     Calculate(secondsBetween);
+}
+
+void Lerping::BeginMove(const hw::Ref<hw::GameObject>& target, float& secondsBetween,
+                        const char* member) {
+    BeginCycle(secondsBetween);
+    if (target)
+        secondPosition = target->transform().position();
+    else
+        hw::Log::Error(std::string("ERROR: targetLocation was null, ") + member);
+}
+
+void Lerping::Advance() {
+    timePassed = GameTime();
+    ChangeTimer();
 }
 
 }  // namespace ward

@@ -1,6 +1,11 @@
 #pragma once
+#include "platform/core/Ref.h"
 #include "platform/math/Vector3.h"
 #include "props/LightBehavior.h"
+
+namespace hw {
+class GameObject;
+}
 
 namespace ward {
 
@@ -26,6 +31,12 @@ protected:
     // What every member does before its first frame: Initialize, a negative
     // `secondsBetween` becomes 0, Calculate.
     void BeginCycle(float& secondsBetween);
+    // The movers' set-up: BeginCycle, then the second point from `target`; without one,
+    // an error line naming `member` and the second point stays at the origin.
+    void BeginMove(const hw::Ref<hw::GameObject>& target, float& secondsBetween,
+                   const char* member);
+    // Every member's frame begins with this: the game time, then one step of the timer.
+    void Advance();
     // From `a` to `b` by the timer while moving towards the second point, back otherwise.
     template <class V>
     V BackAndForth(V a, V b) const {

@@ -29,6 +29,7 @@ float LightBehavior::FractionOfSecond() {
 }
 
 void LightBehavior::ApplyFactor(float f) {
+    changeValue = f;
     SetLightColor(originalColor * f);
 }
 

@@ -28,7 +28,8 @@ protected:
     static float GameTime();
     // The game time's part past the whole second.
     static float FractionOfSecond();
-    // The light's colour := originalColor × f (every channel); factors are not clamped.
+    // changeValue := f and the light's colour := originalColor × f (every channel); factors
+    // are not clamped.
     void ApplyFactor(float f);
     void SetLightColor(hw::Color c);
     // Black without a light.

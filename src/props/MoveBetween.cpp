@@ -1,22 +1,15 @@
 #include "props/MoveBetween.h"
 
-#include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace ward {
 
 void MoveBetween::Start() {
-    BeginCycle(secondsBetween);
-    if (targetLocation)
-        secondPosition = targetLocation->transform().position();
-    else
-        hw::Log::Error("ERROR: targetLocation was null, MoveBetween");
+    BeginMove(targetLocation, secondsBetween, "MoveBetween");
 }
 
 void MoveBetween::Update() {
-    timePassed = GameTime();
-    ChangeTimer();
+    Advance();
     UpdateLightSource();
 }
 

@@ -1,10 +1,5 @@
 #pragma once
-#include "platform/core/Ref.h"
 #include "props/Lerping.h"
-
-namespace hw {
-class GameObject;
-}
 
 namespace ward {
 

@@ -1,22 +1,15 @@
 #include "props/MoveOneWay.h"
 
-#include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace ward {
 
 void MoveOneWay::Start() {
-    BeginCycle(secondsBetween);
-    if (targetLocation)
-        secondPosition = targetLocation->transform().position();
-    else
-        hw::Log::Error("ERROR: targetLocation was null, MoveOneWay");
+    BeginMove(targetLocation, secondsBetween, "MoveOneWay");
 }
 
 void MoveOneWay::Update() {
-    timePassed = GameTime();
-    ChangeTimer();
+    Advance();
     UpdateLightSource();
 }
 

@@ -6,14 +6,12 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/TypeRegistry.h"
+#include "props/ThunderClock.h"
 
 namespace ward {
 
 void Thunder::Start() {
-    if (timeBetween < 0) timeBetween = 0;
-    flashTime = 0.4f;
-    nextThunder = timeBetween;
-    stopThunder = nextThunder + 0.4f;
+    ThunderClock::Begin(timeBetween, flashTime, nextThunder, stopThunder);
     if (sound) {
         hw::AudioSource& source = gameObject().AddComponent<hw::AudioSource>();
         source.playOnAwake = false;
@@ -23,18 +21,15 @@ void Thunder::Start() {
 
 void Thunder::Update() {
     timePassed = GameTime();
-    changeValue = UpdateLightSource();
-    ApplyFactor(changeValue);
+    ApplyFactor(UpdateLightSource());
 }
 
 float Thunder::UpdateLightSource() {
     if (timePassed < nextThunder) return 0;
     const float f = -std::sin(8.0f * timePassed) * hw::Random::value();
-    if (timePassed >= stopThunder) {
-        if (sound && audioSource) audioSource->PlayOneShot(sound);
-        nextThunder = timePassed + timeBetween;
-        stopThunder = nextThunder + flashTime;
-    }
+    if (ThunderClock::FlashEnds(timePassed, timeBetween, flashTime, nextThunder, stopThunder) &&
+        sound && audioSource)
+        audioSource->PlayOneShot(sound);
     return f;
 }
 

@@ -5,14 +5,12 @@
 #include "platform/core/Random.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/math/Mathf.h"
+#include "props/ThunderClock.h"
 
 namespace ward {
 
 void ThunderWindow::Start() {
-    if (timeBetween < 0) timeBetween = 0;
-    flashTime = 0.4f;
-    nextThunder = timeBetween;
-    stopThunder = nextThunder + 0.4f;
+    ThunderClock::Begin(timeBetween, flashTime, nextThunder, stopThunder);
     minFlashes = 1;
     maxFlashes = 3;
     amplitude = 3;
@@ -21,8 +19,7 @@ void ThunderWindow::Start() {
 
 void ThunderWindow::Update() {
     timePassed = GameTime();
-    changeValue = UpdateLightSource();
-    ApplyFactor(changeValue);
+    ApplyFactor(UpdateLightSource());
 }
 
 float ThunderWindow::UpdateLightSource() {
@@ -33,11 +30,8 @@ float ThunderWindow::UpdateLightSource() {
         makeRandom = false;
     }
     const float f = std::sin(hw::Mathf::PI * randomValue * timePassed);
-    if (timePassed >= stopThunder) {
+    if (ThunderClock::FlashEnds(timePassed, timeBetween, flashTime, nextThunder, stopThunder))
         makeRandom = true;
-        nextThunder = timePassed + timeBetween;
-        stopThunder = nextThunder + flashTime;
-    }
     return f;
 }
 

@@ -9,8 +9,7 @@ namespace ward {
 
 void Torch::Update() {
     timePassed = GameTime();
-    changeValue = UpdateLightSource();
-    ApplyFactor(changeValue);
+    ApplyFactor(UpdateLightSource());
 }
 
 float Torch::UpdateLightSource() const {

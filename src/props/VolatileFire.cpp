@@ -11,8 +11,7 @@ void VolatileFire::Start() {
 
 void VolatileFire::Update() {
     timePassed = GameTime();
-    changeValue = UpdateLightSource();
-    ApplyFactor(changeValue);
+    ApplyFactor(UpdateLightSource());
 }
 
 float VolatileFire::UpdateLightSource() {
