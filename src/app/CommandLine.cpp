@@ -15,8 +15,37 @@ bool ParseInt(const std::string& s, long long lo, long long hi, long long& out) 
 const char* CommandLine::Usage() {
     return "usage: hollow-ward [--headless] [--scene NAME | --scene-file PATH]\n"
            "                   [--mode touch|vr|vr-touch|vr-gamepad|headset] [--data-dir DIR]\n"
-           "                   [--seed N] [--frames N] [--fps N] [--script FILE]\n"
-           "                   [--screenshot FILE] [--autoplay] [--validate] [--verbose]\n";
+           "                   [--seed N] [--frames N] [--fps N] [--graphics 1..3]\n"
+           "                   [--script FILE] [--screenshot FILE] [--validate] [--verbose]\n"
+           "                   [--help]\n";
+}
+
+const char* CommandLine::Help() {
+    return "  --headless         no window, sound device or GL; the frame loop runs at --fps\n"
+           "                     (default 60) fixed frame time and the game's log lines go\n"
+           "                     to standard output\n"
+           "  --scene NAME       open assets/scenes/NAME.json directly (without --mode:\n"
+           "                     developer mode, no settings object)\n"
+           "  --scene-file PATH  open a scene file from any path (prefabs and assets still\n"
+           "                     come from assets/)\n"
+           "  --mode MODE        create the settings object first with that input mode's\n"
+           "                     flags: touch, vr, vr-touch, vr-gamepad or headset\n"
+           "  --data-dir DIR     where saves and analytics go (default: the XDG data folder,\n"
+           "                     ~/.local/share/hollow-ward)\n"
+           "  --seed N           seed the World's random generator\n"
+           "  --frames N         stop after N frames\n"
+           "  --fps N            the headless frame rate; in a window, a fixed frame time of\n"
+           "                     1/N s so that a run repeats exactly\n"
+           "  --graphics N       start at graphics level N: 1 low, 2 mid, 3 high (with --mode\n"
+           "                     as if chosen in the settings menu)\n"
+           "  --script FILE      drive and check the run with a script (see the README)\n"
+           "  --screenshot FILE  write a PNG of the last frame (window runs, also under\n"
+           "                     xvfb-run)\n"
+           "  --validate         load every scene, prefab, animation controller and motion,\n"
+           "                     report load errors, exit\n"
+           "  --verbose          show the engine's diagnostic channel on standard error\n"
+           "  --help             this text\n"
+           "Exit status: 0 normal end, 1 load error or failed expectation, 2 bad arguments.\n";
 }
 
 std::string CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out) {
@@ -42,7 +71,7 @@ std::string CommandLine::Parse(const std::vector<std::string>& args, CommandLine
         if (a == "--headless")
             out.headless = true;
         else if (a == "--autoplay")
-            out.autoplay = true;
+            err = "--autoplay is not available yet: the autoplay bot is not built";
         else if (a == "--validate")
             out.validate = true;
         else if (a == "--verbose")
@@ -68,6 +97,8 @@ std::string CommandLine::Parse(const std::vector<std::string>& args, CommandLine
             if ((err = number(0, 4294967295LL, n)).empty()) out.seed = static_cast<uint32_t>(n);
         } else if (a == "--frames") {
             if ((err = number(0, 1000000000LL, n)).empty()) out.frames = static_cast<int>(n);
+        } else if (a == "--graphics") {
+            if ((err = number(1, 3, n)).empty()) out.graphics = static_cast<int>(n);
         } else if (a == "--fps") {
             if ((err = number(1, 1000, n)).empty()) {
                 out.fps = static_cast<int>(n);

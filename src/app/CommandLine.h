@@ -18,14 +18,16 @@ struct CommandLine {
     bool fpsGiven = false;  // a window then runs at that fixed frame time too
     std::string script;
     std::string screenshot;
-    bool autoplay = false;
+    int graphics = 0;  // --graphics 1..3 (low, mid, high); 0: not given
     bool validate = false;
     bool verbose = false;
     bool help = false;
 
     // Returns an error message naming the bad option, empty on success.
     static std::string Parse(const std::vector<std::string>& args, CommandLine& out);
+    // The synopsis, then each option described (--help).
     static const char* Usage();
+    static const char* Help();
 };
 
 }  // namespace hw

@@ -26,6 +26,8 @@ namespace hw {
 namespace {
 // The developer mode marks its player with this component; it wants mouse look.
 constexpr const char* kMouseLookMarker = "EditorMouseLook";
+// The game's settings object handles Escape itself.
+constexpr const char* kSettingsTag = "Settings";
 
 bool AnyComponentNamed(World& world, const char* typeName) {
     const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
@@ -190,6 +192,7 @@ double DesktopFrontEnd::BeginFrame(World& world) {
     if (ev.focusLost) focused_ = false;
     if (ev.focusGained) focused_ = true;
     if (ev.toggleCapture) userReleasedPointer_ = !userReleasedPointer_;
+    if (ev.escape) Escape(world);
     if (ev.clicked && !window_.pointerCaptured()) userReleasedPointer_ = false;
     if (ev.clicked && adShowing) ads->Close();
     if (ev.toggleFullScreen) {
@@ -213,6 +216,16 @@ double DesktopFrontEnd::BeginFrame(World& world) {
     return std::clamp(dt, 1e-4, kMaxFrameTime);
 }
 
+// Where the game has no Escape of its own (developer mode, scenes without the settings
+// object), Escape frees a captured pointer and, once free, quits through the game.
+void DesktopFrontEnd::Escape(World& world) {
+    if (world.FindWithTag(kSettingsTag)) return;
+    if (window_.pointerCaptured())
+        userReleasedPointer_ = true;
+    else
+        world.Quit();
+}
+
 void DesktopFrontEnd::WriteScreenshot(const std::string& path) {
     if (!render_ || render_->framesDrawn() == 0) {
         failure_ = "screenshot " + path + ": nothing was drawn";
@@ -231,6 +244,13 @@ void DesktopFrontEnd::EndFrame(World& world, bool last) {
     if (auto* capture = world.FindModule<ScreenCapture>())
         for (const std::string& path : capture->TakeRequests()) WriteScreenshot(path);
     if (last && !options_.screenshot.empty()) WriteScreenshot(options_.screenshot);
+    if (!Camera::main() && !saidNoCamera_) {
+        saidNoCamera_ = true;
+        std::fprintf(stderr,
+                     "hollow-ward: the scene \"%s\" has no main camera; the window shows "
+                     "no view of it\n",
+                     world.activeScene().name().c_str());
+    }
     window_.Present();
 }
 

@@ -45,6 +45,7 @@ private:
     void ApplyScreenRequests(World& world);
     void TakeWindowSize(World& world);
     void UpdateCapture(World& world, bool adShowing);
+    void Escape(World& world);
     void WriteScreenshot(const std::string& path);
 
     CommandLine options_;
@@ -57,6 +58,7 @@ private:
     bool firstFrame_ = true;
     bool focused_ = true;
     bool userReleasedPointer_ = false;
+    bool saidNoCamera_ = false;
     long captureCheckedFrame_ = -1000;
     bool modeWantsMouseLook_ = false;
     const void* captureCheckedScene_ = nullptr;

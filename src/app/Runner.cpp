@@ -31,16 +31,29 @@ void Echo(const LogLine& line, bool verbose) {
 // A headless run with neither a script nor a frame count ends after 10 s of game time;
 // a window runs until it is closed.
 constexpr long kHeadlessDefaultFrames = 600;
+
+// Pictures asked for where none is drawn are named before the run, not skipped silently.
+void WarnOfPicturesNotTaken(const CommandLine& options, const Script& script) {
+    constexpr const char* kWhy = "hollow-ward: a headless run draws no picture;";
+    if (!options.screenshot.empty()) std::fprintf(stderr, "%s --screenshot ignored\n", kWhy);
+    for (const Script::Command& c : script.commands())
+        if (c.words[0] == "screenshot")
+            std::fprintf(stderr, "%s %s:%d: screenshot ignored\n", kWhy, options.script.c_str(),
+                         c.line);
+}
 }  // namespace
 
 int Runner::Run(const CommandLine& options, FrontEnd& frontEnd) {
     Script script;
     if (!options.script.empty()) {
-        if (std::string err = Script::Parse(options.script, script); !err.empty()) {
+        std::string err = Script::Parse(options.script, script);
+        if (err.empty()) err = script.CheckArguments();
+        if (!err.empty()) {
             std::fprintf(stderr, "hollow-ward: %s\n", err.c_str());
             return 2;
         }
     }
+    if (frontEnd.headless()) WarnOfPicturesNotTaken(options, script);
     WorldOptions wo;
     wo.seed = options.seed;
     wo.dataDir = options.dataDir;
@@ -62,6 +75,7 @@ int Runner::Run(const CommandLine& options, FrontEnd& frontEnd) {
     LaunchOptions launch;
     launch.mode = options.mode;
     launch.sceneGiven = !options.scene.empty() || !options.sceneFile.empty();
+    launch.graphics = options.graphics;
     launch.scene = !options.sceneFile.empty() ? options.sceneFile
                    : !options.scene.empty()   ? options.scene
                                               : LaunchHooks::DefaultScene(launch);
@@ -69,8 +83,11 @@ int Runner::Run(const CommandLine& options, FrontEnd& frontEnd) {
         std::fprintf(stderr, "hollow-ward: %s\n", err.c_str());
         return 1;
     }
-    if (std::string err = world.LoadSceneNow(launch.scene); !err.empty()) {
-        std::fprintf(stderr, "hollow-ward: scene load failed: %s\n", err.c_str());
+    const std::string loadErr = options.sceneFile.empty()
+                                    ? world.LoadSceneNow(launch.scene)
+                                    : world.LoadSceneFileNow(options.sceneFile);
+    if (!loadErr.empty()) {
+        std::fprintf(stderr, "hollow-ward: scene load failed: %s\n", loadErr.c_str());
         return 1;
     }
     if (!options.script.empty()) world.AddFrameBeginHook([&] { script.RunDue(world); });

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -39,6 +40,52 @@ bool JsonNear(const Json& a, const Json& b, double tol) {
         return true;
     }
     return a == b;
+}
+
+bool IsNumber(const std::string& w) {
+    Json j;
+    return ParseJson(w, j) && j.is_number();
+}
+
+// What a line's words must look like, checked before the run starts; what they refer to
+// (objects, types, fields) is only known once the scene runs.
+std::string CheckExpect(const std::vector<std::string>& w) {
+    const std::string what = w.size() < 2 ? "" : w[1];
+    Json j;
+    if (what == "log" || what == "nolog")
+        return w.size() == 3 ? "" : "expect " + what + " takes one quoted text";
+    if (what == "scene") return w.size() == 3 ? "" : "expect scene takes a scene name";
+    if (what == "field") {
+        if (w.size() < 5 || w.size() > 6)
+            return "expect field takes PATH Type.field VALUE [TOLERANCE]";
+        if (w[3].find('.') == std::string::npos) return "\"" + w[3] + "\" must be Type.field";
+        if (!ParseJson(w[4], j)) return "\"" + w[4] + "\" is not a JSON value";
+        if (w.size() == 6 && !IsNumber(w[5])) return "\"" + w[5] + "\" is not a tolerance";
+        return {};
+    }
+    if (what == "near") {
+        if (w.size() != 7) return "expect near takes PATH X Y Z TOLERANCE";
+        for (size_t i = 3; i < 7; ++i)
+            if (!IsNumber(w[i])) return "\"" + w[i] + "\" is not a number";
+        return {};
+    }
+    return what.empty() ? "expect what?" : "unknown expectation \"" + what + "\"";
+}
+
+std::string CheckLine(const std::vector<std::string>& w) {
+    const std::string& cmd = w[0];
+    if (cmd == "quit") return w.size() == 1 ? "" : "quit takes nothing more";
+    if (cmd == "load") return w.size() == 2 ? "" : "load takes a scene name or a .json path";
+    if (cmd == "expect") return CheckExpect(w);
+    if (cmd == "call" || cmd == "set") {
+        if (w.size() < 3 || w.size() > 4) return cmd + " takes PATH Type.Member [VALUE]";
+        if (w[2].find('.') == std::string::npos) return "\"" + w[2] + "\" must be Type.Member";
+        Json j;
+        if (w.size() == 4 && !ParseJson(w[3], j)) return "\"" + w[3] + "\" is not a JSON value";
+        if (cmd == "set" && w.size() != 4) return "set needs a value";
+        return {};
+    }
+    return ScriptCommands::Check(cmd, {w.begin() + 1, w.end()});
 }
 
 struct FieldTarget {
@@ -116,11 +163,13 @@ std::vector<std::string> SplitScriptWords(const std::string& line, std::string& 
 }
 
 std::string Script::Parse(const std::string& path, Script& out) {
-    std::ifstream in(path);
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return path + ": is a folder, not a script";
+    std::ifstream in(path, std::ios::binary);
     if (!in) return path + ": cannot be read";
-    std::stringstream text;
-    text << in.rdbuf();
-    return ParseText(text.str(), path, out);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return path + ": cannot be read";
+    return ParseText(text, path, out);
 }
 
 std::string Script::ParseText(const std::string& text, const std::string& name, Script& out) {
@@ -157,6 +206,13 @@ std::string Script::ParseText(const std::string& text, const std::string& name, 
     return {};
 }
 
+std::string Script::CheckArguments() const {
+    for (const Command& c : commands_)
+        if (std::string err = CheckLine(c.words); !err.empty())
+            return name_ + ":" + std::to_string(c.line) + ": " + err;
+    return {};
+}
+
 void Script::RunDue(World& world) {
     while (!failed() && next_ < commands_.size() &&
            commands_[next_].at <= world.time().unscaledTime() + 1e-9) {
@@ -170,6 +226,7 @@ void Script::RunDue(World& world) {
 }
 
 std::string Script::Run(World& world, const Command& c) {
+    if (std::string err = CheckLine(c.words); !err.empty()) return err;
     const auto& w = c.words;
     const std::string& cmd = w[0];
     if (cmd == "quit") {
@@ -177,18 +234,16 @@ std::string Script::Run(World& world, const Command& c) {
         return {};
     }
     if (cmd == "load") {
-        if (w.size() != 2) return "load takes a scene name or a .json path";
         world.LoadScene(Unquote(w[1]));
         return {};
     }
     if (cmd == "expect") return Expect(world, c);
     if (cmd == "call" || cmd == "set") {
-        if (w.size() < 3 || w.size() > 4) return cmd + " takes PATH Type.Member [VALUE]";
         FieldTarget t;
         GameObject* go = nullptr;
         if (auto err = FindTarget(world, Unquote(w[1]), w[2], t, go); !err.empty()) return err;
         Json value;
-        if (w.size() == 4 && !ParseJson(w[3], value)) return "\"" + w[3] + "\" is not a JSON value";
+        if (w.size() == 4) ParseJson(w[3], value);
         ResolveContext ctx{&world, go, nullptr, &world.activeScene()};
         std::string err;
         if (!t.type) {
@@ -200,7 +255,6 @@ std::string Script::Run(World& world, const Command& c) {
         if (cmd == "set") {
             const FieldInfo* f = t.type->FindField(t.member);
             if (!f) return t.type->name + " has no field \"" + t.member + "\"";
-            if (w.size() != 4) return "set needs a value";
             if (!f->read(*t.component, value, ctx, err))
                 return t.type->name + "." + t.member + ": " + err;
             return {};
@@ -222,12 +276,11 @@ std::string Script::Run(World& world, const Command& c) {
     return {};
 }
 
+// The words' form is checked before (CheckExpect).
 std::string Script::Expect(World& world, const Command& c) {
     const auto& w = c.words;
-    if (w.size() < 2) return "expect what?";
     const std::string& what = w[1];
     if (what == "log" || what == "nolog") {
-        if (w.size() != 3) return "expect " + what + " takes one quoted text";
         std::string text = Unquote(w[2]);
         bool found = world.log().Contains(text);
         if (what == "log" && !found) return "expected a log line \"" + text + "\", found none";
@@ -235,15 +288,12 @@ std::string Script::Expect(World& world, const Command& c) {
         return {};
     }
     if (what == "scene") {
-        if (w.size() != 3) return "expect scene takes a scene name";
         std::string name = Unquote(w[2]);
         if (world.activeScene().name() != name)
             return "expected scene \"" + name + "\", found \"" + world.activeScene().name() + "\"";
         return {};
     }
     if (what == "field") {
-        if (w.size() < 5 || w.size() > 6)
-            return "expect field takes PATH Type.field VALUE [TOLERANCE]";
         FieldTarget t;
         GameObject* go = nullptr;
         if (auto err = FindTarget(world, Unquote(w[2]), w[3], t, go); !err.empty()) return err;
@@ -251,24 +301,21 @@ std::string Script::Expect(World& world, const Command& c) {
         const FieldInfo* f = t.type->FindField(t.member);
         if (!f) return t.type->name + " has no field \"" + t.member + "\"";
         Json expected;
-        if (!ParseJson(w[4], expected)) return "\"" + w[4] + "\" is not a JSON value";
+        ParseJson(w[4], expected);
         double tol = 1e-4;
-        if (w.size() == 6 && !(std::istringstream(w[5]) >> tol)) return "bad tolerance";
+        if (w.size() == 6) tol = Json::parse(w[5]).get<double>();
         Json found = f->write(*t.component);
         if (!JsonNear(expected, found, tol))
             return "expected " + expected.dump() + ", found " + found.dump();
         return {};
     }
     if (what == "near") {
-        if (w.size() != 7) return "expect near takes PATH X Y Z TOLERANCE";
         ResolveContext ctx{&world, nullptr, nullptr, &world.activeScene()};
         std::string err;
         GameObject* go = ResolvePath(ctx, Unquote(w[2]), err);
         if (!go) return err;
         double v[4];
-        for (int i = 0; i < 4; ++i)
-            if (!(std::istringstream(w[3 + i]) >> v[i]))
-                return "\"" + w[3 + i] + "\" is not a number";
+        for (int i = 0; i < 4; ++i) v[i] = Json::parse(w[3 + i]).get<double>();
         Vector3 p = go->transform().position();
         Vector3 target{static_cast<float>(v[0]), static_cast<float>(v[1]),
                        static_cast<float>(v[2])};

@@ -20,6 +20,9 @@ public:
     // Returns an error naming the file and line, empty on success.
     static std::string Parse(const std::string& path, Script& out);
     static std::string ParseText(const std::string& text, const std::string& name, Script& out);
+    // Checks every command's arguments, before the run starts; the first bad line named, or
+    // empty. (What they refer to, objects and fields, is found only when a line runs.)
+    std::string CheckArguments() const;
 
     // Runs every command that is due; call at the start of each frame.
     void RunDue(World& world);

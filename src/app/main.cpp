@@ -13,11 +13,11 @@ int main(int argc, char** argv) {
     CommandLine options;
     std::vector<std::string> args(argv + 1, argv + argc);
     if (std::string err = CommandLine::Parse(args, options); !err.empty()) {
-        std::fprintf(stderr, "hollow-ward: %s\n%s", err.c_str(), CommandLine::Usage());
+        std::fprintf(stderr, "hollow-ward: %s; see --help\n", err.c_str());
         return 2;
     }
     if (options.help) {
-        std::printf("%s", CommandLine::Usage());
+        std::printf("%s%s", CommandLine::Usage(), CommandLine::Help());
         return 0;
     }
     if (options.validate) {
@@ -32,8 +32,5 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options.headless) return DesktopFrontEnd::Run(options);
-    if (!options.screenshot.empty())
-        std::fprintf(stderr,
-                     "hollow-ward: a headless run draws no picture; --screenshot ignored\n");
     return HeadlessRunner::Run(options);
 }

@@ -12,8 +12,11 @@ namespace {
 std::string PrepareRun(hw::World& world, const hw::LaunchOptions& options) {
     Settings::OnRuntimeMethodBeforeSceneLoad(world);
     // The menu scenes bring their own settings object; without --mode a level runs in
-    // developer mode.
-    if (!options.sceneGiven || options.mode.empty()) return {};
+    // developer mode, where only the engine's quality level stands for the graphics.
+    if (!options.sceneGiven || options.mode.empty()) {
+        if (options.graphics > 0) world.app().qualityLevel = options.graphics - 1;
+        return {};
+    }
     std::string error;
     auto prefab = world.assets().Get<hw::Prefab>(world, "Settings", error);
     if (!prefab) return "settings prefab: " + error;
@@ -22,6 +25,8 @@ std::string PrepareRun(hw::World& world, const hw::LaunchOptions& options) {
     if (!settings) return "settings prefab: no Settings component";
     world.DontDestroyOnLoad(*go);
     if (!settings->ApplyLaunchMode(options.mode)) return "unknown mode \"" + options.mode + "\"";
+    // As if chosen in the settings menu; the level's start applies it.
+    if (options.graphics > 0) settings->graphics = options.graphics;
     return {};
 }
 

@@ -5,6 +5,8 @@
 
 #include "app/DesktopFrontEnd.h"
 #include "platform/ads/AdsSdk.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/input/SdlInput.h"
@@ -36,6 +38,12 @@ protected:
         return dt;
     }
 
+    void PressEscape() {
+        SdlInput::PushKey("Escape", true);
+        SdlInput::PushKey("Escape", false);
+        Frame();
+    }
+
     CommandLine options_;
     DesktopFrontEnd frontEnd_{options_};
     std::unique_ptr<World> world_;
@@ -48,6 +56,40 @@ TEST_F(DesktopFrontEndTest, TheCloseButtonQuitsThroughTheApplication) {
     SdlInput::PushWindowClose();
     Frame();
     EXPECT_TRUE(world_->quitRequested());
+}
+
+TEST_F(DesktopFrontEndTest, EscapeFreesACapturedPointerFirstThenQuits) {
+    // Developer mode: the player's mouse look wants the pointer captured.
+    GameObject& rig = world_->CreateGameObject("Player");
+    TypeRegistry::Instance().Find("EditorMouseLook")->add(rig);
+    Frame();
+    if (frontEnd_.window().pointerCaptured()) {  // some virtual displays cannot capture
+        PressEscape();
+        EXPECT_FALSE(frontEnd_.window().pointerCaptured());
+        EXPECT_FALSE(world_->quitRequested());
+        Frame();
+        EXPECT_FALSE(frontEnd_.window().pointerCaptured());  // stays free until a click
+    }
+    PressEscape();
+    EXPECT_TRUE(world_->quitRequested());
+}
+
+TEST_F(DesktopFrontEndTest, EscapeIsTheSettingsObjectsOwnWhereThereIsOne) {
+    world_->CreateGameObject("Settings").SetTag("Settings");
+    Frame();
+    PressEscape();
+    PressEscape();
+    EXPECT_FALSE(world_->quitRequested());
+}
+
+TEST_F(DesktopFrontEndTest, AWindowWithoutACameraSaysSoOnce) {
+    testing::internal::CaptureStderr();
+    Frame();
+    Frame();
+    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string line = "has no main camera";
+    ASSERT_NE(said.find(line), std::string::npos) << said;
+    EXPECT_EQ(said.find(line), said.rfind(line)) << said;
 }
 
 TEST_F(DesktopFrontEndTest, FramesLastAsLongAsTheyTookButAtMostAThirdOfASecond) {

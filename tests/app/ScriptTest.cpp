@@ -31,6 +31,55 @@ TEST(ScriptParse, RejectsMalformedLinesNamingTheLine) {
     }
 }
 
+// Bad arguments to a known command are found before the run, naming the line.
+TEST(ScriptCheck, EveryLinesArgumentsBeforeTheRun) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"key W sideways", "key takes a key name and down or up"},
+        {"key Nope down", "unknown key \"Nope\""},
+        {"axis Horizontal 2", "axis value must be a number from -1 to 1"},
+        {"pointer down 10", "pointer takes: down X Y, up, or move X Y"},
+        {"look 40", "look takes a pitch and a heading in degrees"},
+        {"headset trigger sideways", "headset trigger takes down or up"},
+        {"screenshot", "screenshot takes one file name"},
+        {"expect near Player 1.5 0 2.0", "expect near takes PATH X Y Z TOLERANCE"},
+        {"expect near Player 1.5 zero 2.0 0.1", "\"zero\" is not a number"},
+        {"expect field Management Management.Stage",
+         "expect field takes PATH Type.field VALUE [TOLERANCE]"},
+        {"expect field Management Management.Stage {", "\"{\" is not a JSON value"},
+        {"expect field Management Management.Stage 3 close", "\"close\" is not a tolerance"},
+        {"expect loudly", "unknown expectation \"loudly\""},
+        {"set Settings Settings.difficulty", "set needs a value"},
+        {"call Management GoToStage 3", "\"GoToStage\" must be Type.Member"},
+        {"load", "load takes a scene name or a .json path"},
+        {"quit now", "quit takes nothing more"},
+    };
+    for (auto [line, message] : cases) {
+        Script s;
+        ASSERT_EQ(Script::ParseText(std::string("at 0 quit\nat 1 ") + line, "t.script", s), "")
+            << line;
+        EXPECT_EQ(s.CheckArguments(), std::string("t.script:2: ") + message) << line;
+    }
+    Script good;
+    ASSERT_EQ(Script::ParseText("at 0 key W down\nat 0 axis Horizontal -1\nat 0 look 40 90\n"
+                                "at 0 pointer down 640 360\nat 0 headset touch 0.2 0.7\n"
+                                "at 0 call Management Management.GoToStage 12\n"
+                                "at 0 set Settings Settings.difficulty 3\n"
+                                "at 0 expect field Management Management.Stage 12 0.5\n"
+                                "at 0 expect near Player 1.5 0 2.0 0.05\n"
+                                "at 0 expect log \"Saved!\"\nat 0 load Level_2\nat 0 quit\n",
+                                "t.script", good),
+              "");
+    EXPECT_EQ(good.CheckArguments(), "");
+}
+
+TEST(ScriptParse, AFolderOrAMissingFileIsNoScript) {
+    Script s;
+    const std::string folder = testing::TempDir();
+    EXPECT_EQ(Script::Parse(folder, s), folder + ": is a folder, not a script");
+    EXPECT_EQ(Script::Parse(folder + "/hw-no-such.script", s),
+              folder + "/hw-no-such.script: cannot be read");
+}
+
 TEST(ScriptRun, CommandsRunInTheFirstFrameAtOrPastTheirTime) {
     World world;
     ASSERT_EQ(world.LoadSceneNow("Sandbox"), "");
@@ -91,12 +140,18 @@ TEST(CommandLineParse, OptionsAndTheirErrors) {
     EXPECT_EQ(c.frames, 10);
     EXPECT_EQ(c.fps, 30);
     EXPECT_EQ(*c.seed, 7u);
+    CommandLine g;
+    EXPECT_EQ(CommandLine::Parse({"--graphics", "3"}, g), "");
+    EXPECT_EQ(g.graphics, 3);
     const std::pair<std::vector<std::string>, const char*> bad[] = {
         {{"--mode", "cardboard"}, "--mode must be touch, vr, vr-touch, vr-gamepad or headset"},
         {{"--frames", "-1"}, "--frames needs a whole number from 0"},
         {{"--fps", "0"}, "--fps needs a whole number from 1 to 1000"},
         {{"--scene"}, "--scene needs a value"},
         {{"--scene", "A", "--scene-file", "b.json"}, "cannot be used together"},
+        {{"--autoplay"}, "--autoplay is not available yet"},
+        {{"--graphics", "0"}, "--graphics needs a whole number from 1 to 3"},
+        {{"--graphics", "mid"}, "--graphics needs a whole number from 1 to 3"},
     };
     for (const auto& [args, expected] : bad) {
         CommandLine o;

@@ -249,6 +249,37 @@ TEST(SettingsTest, ADirectStartWithoutAModeRunsInDeveloperMode) {
     EXPECT_EQ(Settings::Find(), nullptr);
 }
 
+// --graphics: the settings' level with a mode (the level's start applies it), the engine's
+// quality level in developer mode.
+TEST(SettingsTest, ADirectStartTakesTheGraphicsLevelGiven) {
+    struct Case {
+        const char* mode;
+        int graphics;
+        int settingsGraphics;  // -1: no settings object
+        int qualityLevel;
+    };
+    for (Case c :
+         {Case{"touch", 3, 3, -1}, Case{"vr", 1, 1, -1}, Case{"", 1, -1, 0}, Case{"", 2, -1, 1}}) {
+        TempFolder data;
+        hw::World world(test::OptionsFor(data));
+        test::UseFastStorage(world);
+        hw::LaunchOptions launch;
+        launch.mode = c.mode;
+        launch.scene = "Level_1";
+        launch.sceneGiven = true;
+        launch.graphics = c.graphics;
+        ASSERT_EQ(hw::LaunchHooks::RunAll(world, launch), "");
+        Settings* s = Settings::Find();
+        ASSERT_EQ(s != nullptr, c.settingsGraphics > 0) << c.mode;
+        if (s) {
+            EXPECT_EQ(s->graphics, c.settingsGraphics) << c.mode;
+        }
+        if (c.qualityLevel >= 0) {
+            EXPECT_EQ(world.app().qualityLevel, c.qualityLevel);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace ward
 

@@ -12,6 +12,7 @@ struct LaunchOptions {
     std::string mode;   // "", touch, vr, vr-touch, vr-gamepad or headset
     std::string scene;  // the first scene's name or path
     bool sceneGiven = false;
+    int graphics = 0;  // 1 low, 2 mid, 3 high; 0: not given
 };
 
 // The game's own start-up steps, run in a new World before its first scene loads (the

@@ -24,11 +24,20 @@ std::string SceneSwitcher::PathOf(const std::string& nameOrPath) const {
 }
 
 std::string SceneSwitcher::LoadNow(const std::string& nameOrPath) {
+    if (nameOrPath.ends_with(".json")) return LoadFileNow(nameOrPath);
+    return LoadFrom(PathOf(nameOrPath), false);
+}
+
+std::string SceneSwitcher::LoadFileNow(const std::string& path) {
+    return LoadFrom(path, true);
+}
+
+std::string SceneSwitcher::LoadFrom(const std::string& path, bool registerPath) {
     World::Scope scope(world_);
     std::string error;
-    std::unique_ptr<Scene> scene = SceneLoader::Build(world_, PathOf(nameOrPath), error);
+    std::unique_ptr<Scene> scene = SceneLoader::Build(world_, path, error);
     if (!scene) return error;
-    if (nameOrPath.ends_with(".json")) RegisterPath(scene->name(), nameOrPath);
+    if (registerPath) RegisterPath(scene->name(), path);
     UnloadScenes();
     scenes_.clear();
     scenes_.push_back(std::move(scene));

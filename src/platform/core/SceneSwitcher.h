@@ -33,6 +33,8 @@ public:
 
     // Loads now, replacing the loaded scenes; returns an error message, empty on success.
     std::string LoadNow(const std::string& nameOrPath);
+    // The same for a scene file at `path`, whatever its extension.
+    std::string LoadFileNow(const std::string& path);
     void RequestLoad(const std::string& nameOrPath);
     std::shared_ptr<AsyncLoad> RequestAsyncLoad(const std::string& nameOrPath);
     // Carries out a requested load; runs at the end of each frame.
@@ -45,6 +47,7 @@ public:
     void DestroyAll();
 
 private:
+    std::string LoadFrom(const std::string& path, bool registerPath);
     void UnloadScenes();
     std::string LoadAtFrameEnd(const std::string& nameOrPath);
 

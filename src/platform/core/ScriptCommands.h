@@ -12,8 +12,22 @@ class World;
 class ScriptCommands {
 public:
     using Handler = std::function<std::string(World&, const std::vector<std::string>& args)>;
-    static bool Register(const std::string& word, Handler handler);
+    // Checks the arguments without a World, before a script runs; an error message or empty.
+    using Checker = std::function<std::string(const std::vector<std::string>& args)>;
+    static bool Register(const std::string& word, Handler handler, Checker checker = {});
     static const Handler* Find(const std::string& word);
+    // The word's own check of its arguments; empty when it has none or they are fine.
+    static std::string Check(const std::string& word, const std::vector<std::string>& args);
+
+    // A checker from the function that reads a word's arguments for its handler, so that
+    // the check and the run read them the same way.
+    template <class Args>
+    static Checker CheckerOf(std::string (*read)(const std::vector<std::string>&, Args&)) {
+        return [read](const std::vector<std::string>& args) {
+            Args ignored;
+            return read(args, ignored);
+        };
+    }
 };
 
 }  // namespace hw

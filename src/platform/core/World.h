@@ -109,6 +109,8 @@ public:
     }
     // Loads now, replacing the loaded scenes; returns an error message, empty on success.
     std::string LoadSceneNow(const std::string& nameOrPath) { return scenes_.LoadNow(nameOrPath); }
+    // The same for a scene file at `path`, whatever its extension.
+    std::string LoadSceneFileNow(const std::string& path) { return scenes_.LoadFileNow(path); }
     // Single-mode load carried out at the end of this frame.
     void LoadScene(const std::string& nameOrPath) { scenes_.RequestLoad(nameOrPath); }
     std::shared_ptr<AsyncLoad> LoadSceneAsync(const std::string& nameOrPath) {

@@ -23,28 +23,38 @@ std::optional<float> Number(const std::string& word) {
     return static_cast<float>(v);
 }
 
+struct HeadsetArgs {
+    enum { Touch, Release, Controller, Button } what = Release;
+    Vector2 touch;
+    bool left = false, right = false;  // controller
+    HeadsetButton button = HeadsetButton::Back;
+    bool down = false;
+};
+
 // headset touch X Y | trigger|touchpad|back down|up | release | controller left|right|both|none
-std::string HeadsetCommand(World& world, const std::vector<std::string>& args) {
-    HeadsetInput& in = world.Module<HeadsetInput>();
+std::string ReadHeadset(const std::vector<std::string>& args, HeadsetArgs& out) {
     const std::string what = args.empty() ? "" : args[0];
     if (what == "touch") {
         if (args.size() != 3) return "headset touch takes X Y (each -1..1)";
         auto x = Number(args[1]), y = Number(args[2]);
         if (!x || !y)
             return "headset touch: \"" + args[1] + " " + args[2] + "\" are not two numbers";
-        in.SetTouch(true, {*x, *y});
+        out.what = HeadsetArgs::Touch;
+        out.touch = {*x, *y};
         return {};
     }
     if (what == "release") {
         if (args.size() != 1) return "headset release takes nothing more";
-        in.ReleaseAll();
+        out.what = HeadsetArgs::Release;
         return {};
     }
     if (what == "controller") {
         if (args.size() == 2) {
             const std::string& c = args[1];
             if (c == "left" || c == "right" || c == "both" || c == "none") {
-                in.SetConnected(c == "left" || c == "both", c == "right" || c == "both");
+                out.what = HeadsetArgs::Controller;
+                out.left = c == "left" || c == "both";
+                out.right = c == "right" || c == "both";
                 return {};
             }
         }
@@ -58,13 +68,37 @@ std::string HeadsetCommand(World& world, const std::vector<std::string>& args) {
         if (what != name) continue;
         if (args.size() != 2 || (args[1] != "down" && args[1] != "up"))
             return "headset " + what + " takes down or up";
-        in.SetButton(button, args[1] == "down");
+        out.what = HeadsetArgs::Button;
+        out.button = button;
+        out.down = args[1] == "down";
         return {};
     }
     return "headset takes touch, trigger, touchpad, back, release or controller";
 }
 
-[[maybe_unused]] const bool registered = ScriptCommands::Register("headset", HeadsetCommand);
+std::string HeadsetCommand(World& world, const std::vector<std::string>& args) {
+    HeadsetArgs a;
+    if (std::string err = ReadHeadset(args, a); !err.empty()) return err;
+    HeadsetInput& in = world.Module<HeadsetInput>();
+    switch (a.what) {
+        case HeadsetArgs::Touch:
+            in.SetTouch(true, a.touch);
+            break;
+        case HeadsetArgs::Release:
+            in.ReleaseAll();
+            break;
+        case HeadsetArgs::Controller:
+            in.SetConnected(a.left, a.right);
+            break;
+        case HeadsetArgs::Button:
+            in.SetButton(a.button, a.down);
+            break;
+    }
+    return {};
+}
+
+[[maybe_unused]] const bool registered =
+    ScriptCommands::Register("headset", HeadsetCommand, ScriptCommands::CheckerOf(&ReadHeadset));
 
 }  // namespace
 

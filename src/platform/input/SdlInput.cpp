@@ -294,6 +294,7 @@ SdlInput::WindowEvents SdlInput::Pump(InputFeed& feed, const Screen& screen) {
                     if (k == SDLK_F11 || (k == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))
                         w.toggleFullScreen = true;
                     if (k == SDLK_F1) w.toggleCapture = true;
+                    if (k == SDLK_ESCAPE) w.escape = true;
                 }
                 if (e.key.repeat) break;
                 if (auto code = KeyOf(k)) feed.Key(*code, down);

@@ -35,6 +35,7 @@ public:
         bool focusGained = false;
         bool toggleFullScreen = false;  // F11, Alt+Return
         bool toggleCapture = false;     // F1
+        bool escape = false;            // Escape went down (it reaches the game too)
         bool clicked = false;           // a mouse button or finger went down
     };
 
