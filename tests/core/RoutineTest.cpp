@@ -77,6 +77,38 @@ TEST_F(RoutineTest, TinyTimeScaleStretchesAWait) {
     EXPECT_NEAR(resumedAt, 0.7, 1.0 / 60 + 1e-6);
 }
 
+// Deactivating a subtree stops the routines of the behaviours inside it, those of its
+// children included, and leaves every other routine running.
+TEST_F(RoutineTest, DeactivationStopsOnlyTheSubtreesRoutines) {
+    World w(test::TestOptions());
+    GameObject& room = w.CreateGameObject("Room");
+    GameObject& lamp = w.CreateGameObject("Lamp", &room.transform());
+    GameObject& hall = w.CreateGameObject("Hall");
+    auto forever = []() -> Routine {
+        while (true) co_await NextFrame();
+    };
+    RoutineHandle inRoom = room.AddComponent<Runner>().StartRoutine(forever());
+    RoutineHandle inLamp = lamp.AddComponent<Runner>().StartRoutine(forever());
+    auto& hallRunner = hall.AddComponent<Runner>();
+    RoutineHandle inHall = hallRunner.StartRoutine(forever());
+    RoutineHandle inHallToo = hallRunner.StartRoutine(forever());
+    w.Steps(2);
+    lamp.SetActive(false);
+    EXPECT_TRUE(inRoom.running());
+    EXPECT_FALSE(inLamp.running());
+    room.SetActive(false);
+    EXPECT_FALSE(inRoom.running());
+    EXPECT_TRUE(inHall.running());
+    EXPECT_TRUE(inHallToo.running());
+    EXPECT_EQ(w.routines().runningCount(), 2u);
+    hallRunner.StopRoutine(inHall);
+    EXPECT_TRUE(inHallToo.running()) << "a stop by handle takes that routine only";
+    w.Destroy(hall);
+    w.Step();
+    EXPECT_FALSE(inHallToo.running());
+    EXPECT_EQ(w.routines().runningCount(), 0u);
+}
+
 TEST_F(RoutineTest, StopsWhenItsObjectIsDeactivatedOrDestroyed) {
     for (bool destroy : {false, true}) {
         World w(test::TestOptions());

@@ -126,5 +126,34 @@ TEST(MainCamera, IsTheEnabledCameraOnTheActiveObjectTaggedMainCamera) {
     EXPECT_EQ(Camera::main(), &spareCam);
 }
 
+// The main camera is kept between lookups; these changes must make it look again.
+TEST(MainCamera, FollowsParentsDestroysAndSceneLoads) {
+    World world(test::Options());
+    GameObject& eye = world.CreateGameObject("Eye");
+    eye.SetTag("MainCamera");
+    Camera& cam = eye.AddComponent<Camera>();
+    EXPECT_EQ(Camera::main(), &cam);
+
+    GameObject& off = world.CreateGameObject("Off");
+    off.SetActive(false);
+    eye.transform().SetParent(&off.transform());
+    EXPECT_EQ(Camera::main(), nullptr) << "under an inactive parent";
+    eye.transform().SetParent(nullptr);
+    EXPECT_EQ(Camera::main(), &cam);
+
+    world.Destroy(cam);
+    world.Step();
+    EXPECT_EQ(Camera::main(), nullptr) << "destroyed";
+    Camera& again = eye.AddComponent<Camera>();
+    EXPECT_EQ(Camera::main(), &again);
+
+    test::TempFolder folder;
+    ASSERT_EQ(test::LoadSceneText(world, folder, R"({ "scene": "Next", "objects": [
+        { "name": "View", "tag": "MainCamera", "components": [ { "type": "Camera" } ] } ] })"),
+              "");
+    ASSERT_NE(Camera::main(), nullptr);
+    EXPECT_EQ(Camera::main()->gameObject().name(), "View") << "the new scene's camera";
+}
+
 }  // namespace
 }  // namespace hw

@@ -9,6 +9,11 @@ GameObject::GameObject(World& world, Scene& scene, std::string name)
 
 GameObject::~GameObject() = default;
 
+void GameObject::SetTag(std::string tag) {
+    tag_ = std::move(tag);
+    world_->lifecycle().OnTagChanged();
+}
+
 void GameObject::SetLayer(int layer) {
     layer_ = layer & 31;
 }

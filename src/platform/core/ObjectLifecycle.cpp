@@ -29,6 +29,7 @@ GameObject& ObjectLifecycle::CreateAsleep(Scene& scene, std::string name, Transf
 
 GameObject& ObjectLifecycle::CreateObject(Scene& scene, std::string name, Transform* parent,
                                           bool constructing) {
+    ++version_;
     auto owned = std::unique_ptr<GameObject>(new GameObject(world_, scene, std::move(name)));
     owned->constructing_ = constructing;
     GameObject& go = *owned;
@@ -59,6 +60,7 @@ void ObjectLifecycle::RemoveRoot(GameObject& object) {
 
 void ObjectLifecycle::MoveToScene(GameObject& root, Scene& scene) {
     if (root.scene_ == &scene) return;
+    ++version_;
     RemoveRoot(root);
     AddRoot(root, scene);
     root.VisitTree(true, [&scene](GameObject& g) { g.scene_ = &scene; });
@@ -71,6 +73,7 @@ void ObjectLifecycle::OnParentChanged(GameObject& object) {
 }
 
 void ObjectLifecycle::OnActiveChanged(GameObject& object) {
+    ++version_;
     Transform* parent = object.transform().parent();
     SetActiveRecursive(object, parent ? parent->gameObject().activeInHierarchy() : true);
 }
@@ -87,7 +90,7 @@ void ObjectLifecycle::SetActiveRecursive(GameObject& object, bool parentActive) 
         for (Transform* c : g.transform().children()) update(c->gameObject(), now);
     };
     update(object, parentActive);
-    bool anyDeactivated = false;
+    std::vector<Behaviour*> deactivated;
     for (GameObject* g : changed) {
         if (g->constructing_) continue;
         for (size_t i = 0; i < g->components_.size(); ++i) {
@@ -98,11 +101,13 @@ void ObjectLifecycle::SetActiveRecursive(GameObject& object, bool parentActive) 
                 SendEnable(*b);
             } else {
                 SendDisable(*b);
-                anyDeactivated = true;
+                deactivated.push_back(b);
             }
         }
     }
-    if (anyDeactivated) routines_.StopInactive();
+    // Only the subtree's own routines; an OnDisable may have switched an object back on.
+    for (Behaviour* b : deactivated)
+        if (!b->gameObject().activeInHierarchy()) routines_.StopOwnedBy(*b);
 }
 
 void ObjectLifecycle::Awaken(Behaviour& b) {
@@ -124,6 +129,7 @@ void ObjectLifecycle::SendDisable(Behaviour& b) {
 }
 
 void ObjectLifecycle::OnComponentAttached(Component& c, uint32_t callbacks) {
+    ++version_;
     c.serial_ = nextSerial_++;
     c.callbacks_ = callbacks;
     c.typeInfo_ = TypeRegistry::Instance().Find(typeid(c));
@@ -138,6 +144,7 @@ void ObjectLifecycle::OnComponentAttached(Component& c, uint32_t callbacks) {
 }
 
 void ObjectLifecycle::OnBehaviourEnabledChanged(Behaviour& b) {
+    ++version_;
     if (b.gameObject().constructing_) return;
     if (b.enabled_) {
         if (b.gameObject().activeInHierarchy()) Awaken(b);
@@ -170,6 +177,7 @@ void ObjectLifecycle::EraseObjects(const std::vector<GameObject*>& doomed) {
 }
 
 void ObjectLifecycle::DiscardTree(GameObject& root) {
+    ++version_;
     std::vector<GameObject*> tree;
     root.VisitTree(true, [&](GameObject& g) { tree.push_back(&g); });
     for (GameObject* g : tree) {
@@ -219,6 +227,7 @@ void ObjectLifecycle::ProcessDestroys(double now) {
 
 void ObjectLifecycle::ProcessDestroys() {
     if (destroyQueue_.empty()) return;
+    ++version_;
     std::vector<GameObject*> doomedObjects;
     std::vector<Component*> doomedComponents;
     // Notifications first: OnDestroy may destroy more, which joins this same pass.
@@ -234,10 +243,20 @@ void ObjectLifecycle::ProcessDestroys() {
         }
     }
     destroyQueue_.clear();
-    routines_.StopInactive();
+    StopRoutinesOf(doomedObjects, doomedComponents);
     loop_.DropDead();
     Unlink(doomedObjects, doomedComponents);
     EraseObjects(doomedObjects);
+}
+
+void ObjectLifecycle::StopRoutinesOf(const std::vector<GameObject*>& objects,
+                                     const std::vector<Component*>& components) {
+    auto stop = [this](Component* c) {
+        if (auto* b = dynamic_cast<Behaviour*>(c)) routines_.StopOwnedBy(*b);
+    };
+    for (GameObject* g : objects)
+        for (auto& c : g->components_) stop(c.get());
+    for (Component* c : components) stop(c);
 }
 
 void ObjectLifecycle::NotifyDestroy(GameObject& object, std::vector<GameObject*>& doomed) {

@@ -47,12 +47,19 @@ public:
     void OnActiveChanged(GameObject& object);
     void OnComponentAttached(Component& component, uint32_t callbacks);
     void OnBehaviourEnabledChanged(Behaviour& behaviour);
+    void OnTagChanged() { ++version_; }
+
+    // Changes whenever what a search by tag, activity or component finds may have changed:
+    // objects and components made or destroyed, tags, activity, enabling, parents, scenes.
+    uint64_t version() const { return version_; }
 
 private:
     GameObject& CreateObject(Scene& scene, std::string name, Transform* parent, bool constructing);
     void SetActiveRecursive(GameObject& object, bool parentActive);
     void NotifyDestroy(GameObject& object, std::vector<GameObject*>& doomed);
     void NotifyDestroy(Component& component);
+    void StopRoutinesOf(const std::vector<GameObject*>& objects,
+                        const std::vector<Component*>& components);
     void Unlink(const std::vector<GameObject*>& objects, const std::vector<Component*>& components);
     // Frees objects whose notifications are done (swap-and-pop from the owning list).
     void EraseObjects(const std::vector<GameObject*>& doomed);
@@ -64,6 +71,7 @@ private:
     FrameLoop& loop_;
     RoutineScheduler& routines_;
     uint64_t nextSerial_ = 1;
+    uint64_t version_ = 1;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Object*> destroyQueue_;
     struct TimedDestroy {

@@ -38,24 +38,26 @@ RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine) {
     state->ownerLife = owner.life();
     state->waitPhase = phaseCount_;
     states_.push_back(state);
+    byOwner_[&owner].push_back(state.get());
     Resume(*state);  // the first step runs inside the start call
     return RoutineHandle(state);
 }
 
-void RoutineScheduler::Stop(const std::shared_ptr<RoutineState>& state) {
-    if (!state || state->finished) return;
-    if (state->running) {
-        state->stopRequested = true;  // ends when it next suspends
+void RoutineScheduler::Stop(RoutineState& state) {
+    if (state.finished) return;
+    if (state.running) {
+        state.stopRequested = true;  // ends when it next suspends
         return;
     }
-    Finish(*state);
+    Finish(state);
 }
 
 void RoutineScheduler::StopOwnedBy(const Behaviour& owner) {
-    for (size_t i = 0; i < states_.size(); ++i) {
-        auto s = states_[i];
-        if (s->owner == &owner) Stop(s);
-    }
+    auto it = byOwner_.find(&owner);
+    if (it == byOwner_.end()) return;
+    // Finishing takes states out of the list; states_ keeps them alive until compacted.
+    const std::vector<RoutineState*> owned = it->second;
+    for (RoutineState* s : owned) Stop(*s);
 }
 
 void RoutineScheduler::StopInactive() {
@@ -118,6 +120,10 @@ void RoutineScheduler::Resume(RoutineState& s) {
 void RoutineScheduler::Finish(RoutineState& s) {
     if (s.finished) return;
     s.finished = true;
+    if (auto it = byOwner_.find(s.owner); it != byOwner_.end()) {
+        std::erase(it->second, &s);
+        if (it->second.empty()) byOwner_.erase(it);
+    }
     s.predicate = nullptr;
     s.waitingFor.reset();
     if (s.top) s.top.destroy();

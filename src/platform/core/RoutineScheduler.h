@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Routine.h"
@@ -20,7 +21,10 @@ public:
     ~RoutineScheduler();
 
     RoutineHandle Start(Behaviour& owner, Routine routine);
-    void Stop(const std::shared_ptr<RoutineState>& state);
+    void Stop(const std::shared_ptr<RoutineState>& state) {
+        if (state) Stop(*state);
+    }
+    // Costs as much as the owner has routines, so deactivating a subtree stops only its own.
     void StopOwnedBy(const Behaviour& owner);
     // Stops the routines whose behaviour's object is no longer active in the hierarchy.
     void StopInactive();
@@ -31,6 +35,7 @@ public:
     uint64_t phaseCount() const { return phaseCount_; }
 
 private:
+    void Stop(RoutineState& s);
     bool Due(const RoutineState& s, Phase phase) const;
     void Resume(RoutineState& s);
     void Finish(RoutineState& s);
@@ -38,6 +43,9 @@ private:
 
     World& world_;
     std::vector<std::shared_ptr<RoutineState>> states_;
+    // The unfinished routines of each behaviour; the key is never dereferenced, so an owner
+    // that is already gone is still a valid key.
+    std::unordered_map<const Behaviour*, std::vector<RoutineState*>> byOwner_;
     uint64_t phaseCount_ = 1;
 };
 

@@ -86,6 +86,9 @@ public:
                             Transform* parent = nullptr);
     // Where scene building makes its objects; nothing else needs it.
     SceneConstruction& construction() { return lifecycle_; }
+    // Changes whenever a search by tag, activity or component may find something else, so
+    // that a search asked every frame can keep its answer until then.
+    uint64_t hierarchyVersion() const { return lifecycle_.version(); }
 
     // Visits objects in hierarchy order: loaded scenes, then the persistent scene.
     void ForEachObject(const std::function<void(GameObject&)>& visit, bool includeInactive) const {

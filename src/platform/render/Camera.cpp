@@ -5,6 +5,7 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
 #include "platform/math/Mathf.h"
+#include "platform/render/MainCameraCache.h"
 
 namespace hw {
 
@@ -66,11 +67,7 @@ Vector3 Camera::WorldToScreenPoint(Vector3 p) const {
 
 Camera* Camera::main() {
     World* w = World::Current();
-    if (!w) return nullptr;
-    for (GameObject* go : w->FindAllWithTag("MainCamera"))
-        for (Camera* c : go->GetComponents<Camera>())
-            if (c->enabled()) return c;
-    return nullptr;
+    return w ? w->Module<MainCameraCache>().camera() : nullptr;
 }
 
 }  // namespace hw
