@@ -13,6 +13,9 @@ PACKAGES=(
   fonts-dejavu-core xvfb xauth
 )
 
+# The long fuzz runs (scripts/fuzz.sh) also need clang and libFuzzer.
+if [ "${HW_FUZZ_SETUP:-}" = 1 ]; then PACKAGES+=(clang-14 libfuzzer-14-dev); fi
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -31,7 +31,8 @@ Json AnimAssetFile::Read(World& world, const char* folder, const std::string& na
 
 bool AnimAssetFile::OnlyKeys(const Json& j, std::initializer_list<const char*> known,
                              const std::string& what, std::string& error) {
-    for (auto& [key, value] : j.items()) {
+    for (const auto& item : j.items()) {
+        const std::string& key = item.key();
         if (key == "comment") continue;
         if (std::none_of(known.begin(), known.end(), [&](const char* k) { return key == k; })) {
             error = what + ": unknown key \"" + key + "\"";
