@@ -19,11 +19,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fwrite(data, 1, size, f);
         std::fclose(f);
     }
-    hw::WorldOptions options;
-    options.headless = true;
-    options.seed = 1;
-    options.dataDir = "/tmp/hw-fuzz-data";
-    hw::World world(options);
+    // One World for the whole run, as in the game, where each level replaces the last.
+    static hw::World world{[] {
+        hw::WorldOptions options;
+        options.headless = true;
+        options.seed = 1;
+        options.dataDir = "/tmp/hw-fuzz-data";
+        return options;
+    }()};
     if (world.LoadSceneNow(ScenePath()).empty()) world.Step();
     return 0;
 }
