@@ -12,7 +12,6 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 #include "props/Pickupable.h"
-#include "props/ShardCleanup.h"
 
 namespace ward {
 
@@ -45,9 +44,14 @@ void Destructible::Fracture() {
     if (hw::GameObject* copy = fracturedTemplate
                                    ? world().Instantiate(*fracturedTemplate, position, rotation)
                                    : nullptr) {
-        for (hw::Rigidbody* piece : copy->GetComponentsInChildren<hw::Rigidbody>(true))
+        for (hw::Rigidbody* piece : copy->GetComponentsInChildren<hw::Rigidbody>(true)) {
             piece->AddForceAtPosition(-dir, position, hw::ForceMode::Impulse);
-        copy->AddComponent<ShardCleanup>().Begin(kPiecesFreezeAfter, removeShards);
+            // The pieces freeze where they lie and stop blocking, whatever their shape.
+            for (hw::Collider* collider : piece->gameObject().GetComponents<hw::Collider>())
+                world().Destroy(*collider, kPiecesFreezeAfter);
+            world().Destroy(*piece, kPiecesFreezeAfter);
+        }
+        world().Destroy(*copy, removeShards);
     }
     world().Destroy(gameObject());
 }
