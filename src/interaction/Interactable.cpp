@@ -124,6 +124,10 @@ void Interactable::Action() {
     if (itemOk && stageOk && !locked && !_used) Use();
 }
 
+void Interactable::SetLock(hw::GameObject& go, bool value) {
+    if (auto* interactable = go.GetComponent<Interactable>()) interactable->locked = value;
+}
+
 void Interactable::ReticleFocus() {
     if (_InteractionHint) _InteractionHint->Visible();
 }

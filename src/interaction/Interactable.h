@@ -9,6 +9,7 @@
 namespace hw {
 class AudioSource;
 class Collider;
+class GameObject;
 class Transform;
 }  // namespace hw
 
@@ -55,6 +56,9 @@ public:
     void Action();
     void ReticleFocus();
     void ReticleDeFocus();
+
+    // The lock operations of doors and drawers: `locked` of the interactable on `go`.
+    static void SetLock(hw::GameObject& go, bool value);
 
 private:
     bool TakeNeededItem();

@@ -3,6 +3,7 @@
 #include "interaction/Interactable.h"
 #include "interaction/ItemTray.h"
 #include "interaction/LayerChange.h"
+#include "interaction/UseCommand.h"
 #include "interaction/objAmmo.h"
 #include "interaction/objCameraMove.h"
 #include "interaction/objCrouch.h"
@@ -16,8 +17,6 @@
 #include "platform/core/Transform.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
-#include "platform/headset/HeadsetInput.h"
-#include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
@@ -43,8 +42,6 @@ constexpr float kGlideRate = 40.0f;
 constexpr float kSpinDegreesPerSecond = 35.0f;
 constexpr int kNegativeLook = 1;
 const hw::Color kInspectedColor{240.0f / 255.0f, 240.0f / 255.0f, 240.0f / 255.0f, 1.0f};
-
-enum Mode { kDeveloper, kTouch, kGaze, kScreenTap, kGamepad, kHeadset };
 
 // Dropped pickups go to the "Pickups" layer; the view ray sees it too, so that they can be
 // taken up again.
@@ -110,7 +107,7 @@ void Interactions::MakeWatchSlot() {
 
 void Interactions::Update() {
     UpdateRecognition();
-    if (UseCommandGiven()) Action();
+    if (UseCommand::Given(InputMode, btnFire1, VRAutoClick, _Fire1Down)) Action();
     SpinInspected();
 }
 
@@ -131,30 +128,6 @@ void Interactions::UpdateRecognition() {
         if (!lastRecognized || lastRecognized.get() != target) Recognize(*hit.transform());
     } else {
         Deselect();
-    }
-}
-
-bool Interactions::UseCommandGiven() {
-    switch (InputMode) {
-        case kDeveloper:
-            return hw::Input::GetKeyDown(btnFire1);
-        case kGaze:
-            VRAutoClick = true;
-            return false;
-        case kScreenTap:
-            return hw::Input::GetMouseButtonDown(0);
-        case kGamepad:
-            if (!hw::Input::GetKey(btnFire1)) {
-                _Fire1Down = false;
-                return false;
-            }
-            if (_Fire1Down) return false;
-            _Fire1Down = true;
-            return true;
-        case kHeadset:
-            return hw::HeadsetInput::Current().GetDown(hw::HeadsetButton::PrimaryIndexTrigger);
-        default:  // touchscreen: the on-screen button calls Action
-            return false;
     }
 }
 

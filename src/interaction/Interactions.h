@@ -108,7 +108,6 @@ public:
 private:
     void FindPartners();
     void MakeWatchSlot();
-    bool UseCommandGiven();
     void SpinInspected();
     void Recognition(Interactable& _Interactable);
     void RecognizeEnemy();

@@ -136,16 +136,12 @@ hw::Routine objDoor::closeDoorAuto() {
     }
 }
 
-void objDoor::SetLocked(bool value) {
-    if (auto* interactable = GetComponent<Interactable>()) interactable->locked = value;
-}
-
 void objDoor::UnlockDoor() {
-    SetLocked(false);
+    Interactable::SetLock(gameObject(), false);
 }
 
 void objDoor::LockDoor() {
-    SetLocked(true);
+    Interactable::SetLock(gameObject(), true);
 }
 
 HW_REGISTER_COMPONENT(objDoor) {

@@ -57,7 +57,6 @@ private:
     bool PlayerInFront() const;
     hw::Routine moveDoor(hw::Quaternion target, float newSpeed, bool closeAuto);
     hw::Routine closeDoorAuto();
-    void SetLocked(bool value);
 };
 
 }  // namespace ward

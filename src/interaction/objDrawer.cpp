@@ -70,16 +70,12 @@ void objDrawer::OnCollisionEnter(const hw::Collision& collision) {
     }
 }
 
-void objDrawer::SetLocked(bool value) {
-    if (auto* interactable = GetComponent<Interactable>()) interactable->locked = value;
-}
-
 void objDrawer::UnlockDrawer() {
-    SetLocked(false);
+    Interactable::SetLock(gameObject(), false);
 }
 
 void objDrawer::LockDrawer() {
-    SetLocked(true);
+    Interactable::SetLock(gameObject(), true);
 }
 
 HW_REGISTER_COMPONENT(objDrawer) {

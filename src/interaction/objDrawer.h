@@ -41,7 +41,6 @@ public:
 
 private:
     hw::Routine MoveDrawer(hw::Vector3 _NextPosition);
-    void SetLocked(bool value);
 };
 
 }  // namespace ward
