@@ -230,8 +230,9 @@ void Interactions::ReticleIdle() {
     if (_ReticleSprite) _ReticleSprite->IdleReticle();
     if (_LeftHand) _LeftHand->HideHand();
     if (_RightHand) _RightHand->HideHand();
-    // While inspecting, the interact button stays to put the object back.
-    if (!_Watching && _TouchControls) _TouchControls->Mode_Standard();
+    // While inspecting or carrying, the interact button stays to put the object back or
+    // down: on the touchscreen it is the only way to.
+    if (!_Watching && !_Pickup && _TouchControls) _TouchControls->Mode_Standard();
 }
 
 void Interactions::Deselect() {
@@ -420,6 +421,7 @@ void Interactions::DropObject() {
     _PickupObject.reset();
     _objPickup.reset();
     _Pickup = false;
+    if (!lastRecognized && !_Watching && _TouchControls) _TouchControls->Mode_Standard();
 }
 
 // ---- fixed camera, movement, pause

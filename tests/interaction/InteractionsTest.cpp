@@ -19,6 +19,7 @@
 #include "platform/render/TextLabel.h"
 #include "player/LeftHand.h"
 #include "player/ReticleSprite.h"
+#include "player/TouchControls.h"
 #include "progression/Management.h"
 #include "progression/Settings.h"
 #include "ui/Underline.h"
@@ -331,6 +332,27 @@ TEST(Interactions, PauseModeSeesOnlyToolLayersAndKeepsTheDwellPace) {
     c.ModForPauseExit();
     hw::Time::SetTimeScale(1);
     EXPECT_FLOAT_EQ(c.speed, 1.0f);
+}
+
+// On the touchscreen the interact button is the only way to put a carried thing down, so it
+// stays while the view rests on nothing usable.
+TEST(Interactions, TouchKeepsTheInteractButtonWhileCarrying) {
+    ViewWorld w(test::kTouch);
+    hw::GameObject& mug = w.Put("Mug", 1.0f);
+    mug.AddComponent<hw::Rigidbody>().SetUseGravity(false);
+    mug.AddComponent<Interactable>();
+    mug.AddComponent<objPickup>();
+    w.world.Steps(2);
+    Interactions& ctl = w.controller();
+    hw::GameObject& button = *ctl._TouchControls->_Fire1;
+    EXPECT_TRUE(button.activeSelf()) << "something usable in view";
+    ctl.Action();
+    w.world.Steps(2);
+    EXPECT_FALSE(ctl.lastRecognized);
+    EXPECT_TRUE(button.activeSelf()) << "carrying, looking at nothing";
+    ctl.Action();
+    EXPECT_FALSE(ctl._Pickup);
+    EXPECT_FALSE(button.activeSelf()) << "put down: the standard layout again";
 }
 
 struct UseCase {
