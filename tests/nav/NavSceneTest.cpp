@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <string>
 
@@ -83,6 +84,59 @@ TEST(NavScene, BakesAtLoadFromTheStaticCollidersOnWalkableLayers) {
     EXPECT_EQ(Navigation::CurrentMesh(), nullptr);
     EXPECT_TRUE(world.log().ContainsDiag("nav: scene \"Empty\": no static colliders"));
     EXPECT_FALSE(Navigation::CalculatePath({0, 0, -3}, {0, 0, 3}, path));
+}
+
+// A floor split along z = 0 by a wall with a doorway of `width` round x = 0, closed by a
+// 0.1 m leaf; `leaf` gives the leaf object's extra keys (layer, static).
+std::string DoorwayScene(float width, const std::string& leaf) {
+    const float post = (10 - width) / 2;  // each wall piece, from the floor's edge
+    const std::string w = std::to_string(width), p = std::to_string(post),
+                      px = std::to_string((width + post) / 2);
+    return R"({ "scene": "Doorway", "objects": [
+    { "name": "Floor", "static": true, "position": [0, -0.1, 0],
+      "components": [ { "type": "BoxCollider", "size": [10, 0.2, 10] } ] },
+    { "name": "WallLeft", "static": true, "position": [-)" +
+           px + R"(, 1, 0],
+      "components": [ { "type": "BoxCollider", "size": [)" +
+           p + R"(, 2, 0.2] } ] },
+    { "name": "WallRight", "static": true, "position": [)" +
+           px + R"(, 1, 0],
+      "components": [ { "type": "BoxCollider", "size": [)" +
+           p + R"(, 2, 0.2] } ] },
+    { "name": "Leaf", "position": [0, 1, 0], )" +
+           leaf + R"(
+      "components": [ { "type": "BoxCollider", "size": [)" +
+           w + R"(, 2, 0.1] } ] } ] })";
+}
+
+TEST(NavScene, ClosedDoorLeavesAndMovableCollidersStayOutOfTheBake) {
+    struct Case {
+        const char* name;
+        float width;
+        const char* leaf;
+        NavPathStatus expected;
+    };
+    const Case cases[] = {
+        {"door layer 0.9 m", 0.9f, R"("layer": "Door", "static": true,)", NavPathStatus::Complete},
+        {"door layer 1.2 m", 1.2f, R"("layer": "Door", "static": true,)", NavPathStatus::Complete},
+        {"not static 0.9 m", 0.9f, "", NavPathStatus::Complete},
+        {"not static 1.2 m", 1.2f, "", NavPathStatus::Complete},
+        // A static solid on a walkable layer is a wall: the doorway is shut.
+        {"static wall 1.2 m", 1.2f, R"("static": true,)", NavPathStatus::Partial},
+    };
+    for (const Case& c : cases) {
+        World world(Options());
+        ASSERT_EQ(world.LoadSceneNow(WriteScene("Doorway.json", DoorwayScene(c.width, c.leaf))), "")
+            << c.name;
+        ASSERT_NE(Navigation::CurrentMesh(), nullptr) << c.name;
+        NavPath path;
+        Navigation::CalculatePath({0, 0, -3}, {0, 0, 3}, path);
+        EXPECT_EQ(path.status, c.expected) << c.name;
+        if (c.expected != NavPathStatus::Complete) continue;
+        // Straight through the doorway, not round some gap elsewhere.
+        for (const Vector3& corner : path.corners)
+            EXPECT_LT(std::fabs(corner.x), c.width / 2) << c.name;
+    }
 }
 
 TEST(NavSceneSettings, NavigationBlockOverTheDefaults) {

@@ -26,11 +26,12 @@ void NavModule::SceneLoaded(Scene& scene) {
     const NavBakeSettings settings = BakeSettingsFor(scene.settings().navigation);
     std::vector<Vector3> vertices;
     std::vector<int> indices;
-    world().Module<PhysicsWorld>().CollectStaticTriangles(WalkableLayers(world().project()),
-                                                          vertices, indices);
+    world().Module<PhysicsWorld>().CollectStaticTriangles(BakeLayers(world().project()), vertices,
+                                                          indices,
+                                                          /*markedStaticOnly=*/true);
+    const std::string what = "nav: scene \"" + scene.name() + "\": ";
     NavGeometry geometry;
     geometry.AddTriangles(vertices, indices);
-    const std::string what = "nav: scene \"" + scene.name() + "\": ";
     if (geometry.empty()) {
         ClearMesh();
         Log::Diag(what + "no static colliders on the walkable layers, no navigation mesh");
@@ -94,6 +95,13 @@ uint32_t NavModule::WalkableLayers(const ProjectSettings& project) {
             mask |= 1u << layer;
     }
     return mask;
+}
+
+uint32_t NavModule::BakeLayers(const ProjectSettings& project) {
+    // A closed door leaf must not cut the mesh: the zombies open doors themselves.
+    const int door = project.NameToLayer("Door");
+    const uint32_t doorBit = door >= 0 && door < 32 ? 1u << door : 0u;
+    return WalkableLayers(project) & ~doorBit;
 }
 
 void NavModule::ResetAgentPaths() {

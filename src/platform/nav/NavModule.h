@@ -14,8 +14,9 @@ class NavGeometry;
 class ProjectSettings;
 
 // The navigation of one World: the scene's navigation mesh and the agents that walk it.
-// Each scene load bakes a mesh from the static solid colliders on the project's walkable
-// layers with the scene's navigation settings. Agents move in the animation step, after the
+// Each scene load bakes a mesh from the solid colliders of objects marked static on the
+// project's walkable layers, door leaves (the "Door" layer) left out, with the scene's
+// navigation settings. Agents move in the animation step, after the
 // animation module has handed them the frame's root motion, hence the late order.
 class NavModule : public WorldModule {
 public:
@@ -40,6 +41,8 @@ public:
     // The project's "walkableLayers" (layer names or numbers) as a mask; every layer when
     // the project names none. Unknown names are reported and skipped.
     static uint32_t WalkableLayers(const ProjectSettings& project);
+    // The layers a bake reads: the walkable ones without the "Door" layer.
+    static uint32_t BakeLayers(const ProjectSettings& project);
 
     void Register(NavAgent& agent);
     void Unregister(NavAgent& agent);

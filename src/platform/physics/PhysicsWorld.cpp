@@ -262,10 +262,11 @@ void PhysicsWorld::CapsuleMoved(const CharacterCapsule& capsule) {
 // ------------------------------------------------------------------ level geometry
 
 void PhysicsWorld::CollectStaticTriangles(uint32_t layerMask, std::vector<Vector3>& vertices,
-                                          std::vector<int>& indices) {
+                                          std::vector<int>& indices, bool markedStaticOnly) {
     impl_->records.Sync();
     for (const ColliderRecord* r : impl_->records.colliders()) {
         if (r->mover() || r->trigger) continue;
+        if (markedStaticOnly && !r->collider->gameObject().isStatic()) continue;
         if (!((layerMask >> (r->collider->gameObject().layer() & 31)) & 1u)) continue;
         r->geo.AppendTriangles(vertices, indices);
     }

@@ -109,9 +109,10 @@ public:
 
     // World-space triangles of the static solid colliders on `layerMask` (no body, not
     // moving with a capsule), appended to `vertices` / `indices` (three per triangle, wound
-    // so that cross(b - a, c - a) points out of the solid).
+    // so that cross(b - a, c - a) points out of the solid). With `markedStaticOnly`, only
+    // colliders whose object is marked static count (what may move later stays out).
     void CollectStaticTriangles(uint32_t layerMask, std::vector<Vector3>& vertices,
-                                std::vector<int>& indices);
+                                std::vector<int>& indices, bool markedStaticOnly = false);
 
     // --- inspection (tests, tools)
     int colliderCount() const;
