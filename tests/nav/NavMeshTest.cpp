@@ -273,5 +273,34 @@ TEST(NavMesh, RejectsBadInputAndKeepsNoStaleMesh) {
     }
 }
 
+// Sizes that once overflowed Recast's int grid sizes or asked for gigabytes are refused
+// before anything is allocated.
+TEST(NavMesh, RefusesGridsItCannotHold) {
+    struct Case {
+        const char* name;
+        Vector3 boxCentre, boxHalf;
+        float cellSize;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"huge box", {0, 0, 0}, {1e10f, 1, 1e10f}, 0.1f, "beyond"},
+        {"far box", {0, 0, 1e6f}, {1, 1, 1}, 0.1f, "beyond"},
+        {"tiny cell", {0, 0, 0}, {20, 0.1f, 20}, 0.0005f, "use a larger cellSize"},
+        {"wide level", {0, 0, 0}, {2000, 0.1f, 2000}, 0.1f, "use a larger cellSize"},
+        {"cell over the level", {0, 0, 0}, {5, 0.1f, 5}, 1e30f, "cellSize"},
+    };
+    for (const Case& c : cases) {
+        World world(test::Options());
+        NavGeometry g;
+        g.AddBox(c.boxCentre, c.boxHalf);
+        NavBakeSettings s;
+        s.cellSize = c.cellSize;
+        NavMesh nav;
+        EXPECT_FALSE(nav.Bake(g, s)) << c.name;
+        EXPECT_FALSE(nav.baked()) << c.name;
+        EXPECT_TRUE(world.log().ContainsDiag(c.reason)) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace hw

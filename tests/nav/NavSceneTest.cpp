@@ -179,6 +179,44 @@ TEST(NavSceneSettings, NavigationBlockOverTheDefaults) {
     }
 }
 
+// Values that once crashed the bake or exhausted memory; every one is refused by name.
+TEST(NavSceneSettings, OutOfRangeValuesFailTheLoadNamingTheSetting) {
+    struct Case {
+        const char* navigation;
+        const char* field;
+    };
+    const Case cases[] = {
+        {R"("cellSize": 1e30)", "cellSize"},    {R"("cellSize": 0.0005)", "cellSize"},
+        {R"("cellSize": 0)", "cellSize"},       {R"("cellHeight": 1e-7)", "cellHeight"},
+        {R"("agentHeight": 0)", "agentHeight"}, {R"("agentRadius": 1e9)", "agentRadius"},
+        {R"("maxClimb": 100)", "maxClimb"},     {R"("maxSlope": 90)", "maxSlope"},
+        {R"("maxSlope": -1)", "maxSlope"},
+    };
+    for (const Case& c : cases) {
+        World world(Options());
+        const std::string scene =
+            std::string(R"({ "scene": "Bad", "settings": { "navigation": { )") + c.navigation +
+            R"( } }, "objects": [
+            { "name": "Floor", "static": true,
+              "components": [ { "type": "BoxCollider", "size": [10, 0.2, 10] } ] } ] })";
+        const std::string error = world.LoadSceneNow(WriteScene("BadNav.json", scene));
+        EXPECT_NE(error.find(std::string("settings.navigation.") + c.field), std::string::npos)
+            << c.navigation << ": " << error;
+    }
+}
+
+TEST(NavScene, ColliderBeyondTheBakesReachIsNamedAndLeavesNoMesh) {
+    World world(Options());
+    ASSERT_EQ(world.LoadSceneNow(WriteScene("Huge.json", R"({ "scene": "Huge", "objects": [
+        { "name": "Floor", "static": true,
+          "components": [ { "type": "BoxCollider", "size": [10, 0.2, 10] } ] },
+        { "name": "Slab", "static": true,
+          "components": [ { "type": "BoxCollider", "size": [1e10, 1, 1e10] } ] } ] })")),
+              "");
+    EXPECT_EQ(Navigation::CurrentMesh(), nullptr);
+    EXPECT_TRUE(world.log().ContainsDiag("collider of \"Slab\" reaches beyond"));
+}
+
 TEST(NavSceneSettings, WalkableLayersFromTheProject) {
     World world(Options());
     std::filesystem::create_directories(TempDir());

@@ -1,6 +1,7 @@
 #include "platform/core/SceneSettings.h"
 
 #include <cmath>
+#include <cstdio>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 
@@ -41,6 +42,19 @@ public:
         out = v->get<float>();
         return true;
     }
+    // A number within [min, max]: the navigation bake sizes its grids from these.
+    template <class Out>
+    bool ReadNumberIn(const char* key, Out& out, double min, double max) {
+        const Json* v = Find(key);
+        if (!v) return true;
+        if (!v->is_number() || !(v->get<double>() >= min && v->get<double>() <= max)) {
+            char why[80];
+            std::snprintf(why, sizeof why, "expected a number from %g to %g", min, max);
+            return Fail(Name(key), why);
+        }
+        out = v->get<float>();
+        return true;
+    }
     BlockReader Child(const char* key) const { return {block_[key], Name(key), error_}; }
     bool Has(const char* key) const { return block_.contains(key); }
 
@@ -69,10 +83,12 @@ bool ReadNavigation(BlockReader nav, NavigationSettings& out) {
     return nav.IsObject() &&
            nav.OnlyKeys(
                {"agentRadius", "agentHeight", "maxClimb", "maxSlope", "cellSize", "cellHeight"}) &&
-           nav.ReadNumber("agentRadius", out.agentRadius) &&
-           nav.ReadNumber("agentHeight", out.agentHeight) &&
-           nav.ReadNumber("maxClimb", out.maxClimb) && nav.ReadNumber("maxSlope", out.maxSlope) &&
-           nav.ReadNumber("cellSize", out.cellSize) && nav.ReadNumber("cellHeight", out.cellHeight);
+           nav.ReadNumberIn("agentRadius", out.agentRadius, 0, 5) &&
+           nav.ReadNumberIn("agentHeight", out.agentHeight, 0.1, 10) &&
+           nav.ReadNumberIn("maxClimb", out.maxClimb, 0, 5) &&
+           nav.ReadNumberIn("maxSlope", out.maxSlope, 0, 89) &&
+           nav.ReadNumberIn("cellSize", out.cellSize, 0.02, 1) &&
+           nav.ReadNumberIn("cellHeight", out.cellHeight, 0.01, 1);
 }
 }  // namespace
 

@@ -76,6 +76,24 @@ const char* CheckSettings(const NavBakeSettings& s) {
     return nullptr;
 }
 
+// Recast keeps grid sizes in ints and allocates the whole grid at once: a huge or far-off
+// collider, or a tiny cell, must fail here rather than overflow or exhaust memory.
+std::string CheckGrid(const float* bmin, const float* bmax, float cellSize) {
+    for (int k = 0; k < 3; ++k)
+        if (!(std::fabs(bmin[k]) <= NavMesh::kMaxCoordinate &&
+              std::fabs(bmax[k]) <= NavMesh::kMaxCoordinate))
+            return "geometry reaches beyond " + std::to_string(int(NavMesh::kMaxCoordinate)) +
+                   " m from the origin";
+    const double width = std::ceil((double(bmax[0]) - bmin[0]) / cellSize) + 1;
+    const double height = std::ceil((double(bmax[2]) - bmin[2]) / cellSize) + 1;
+    if (width * height <= NavMesh::kMaxGridCells) return {};
+    char why[160];
+    std::snprintf(why, sizeof why,
+                  "a %.0fx%.0f grid is more than %.0f cells; use a larger cellSize", width, height,
+                  NavMesh::kMaxGridCells);
+    return why;
+}
+
 Vector3 ToVector(const float* p) {
     return {p[0], p[1], p[2]};
 }
@@ -193,7 +211,10 @@ bool NavMesh::Bake(const NavGeometry& geometry, const NavBakeSettings& s) {
     cfg.detailSampleDist = s.detailSampleDistance < 1 ? 0 : s.cellSize * s.detailSampleDistance;
     cfg.detailSampleMaxError = s.cellHeight * s.detailSampleMaxError;
     rcCalcBounds(verts.data(), nv, cfg.bmin, cfg.bmax);
+    if (const std::string bad = CheckGrid(cfg.bmin, cfg.bmax, cfg.cs); !bad.empty())
+        return Fail(bad);
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    if (cfg.width < 1 || cfg.height < 1) return Fail("cellSize is larger than the level");
     impl_->stats.gridWidth = cfg.width;
     impl_->stats.gridHeight = cfg.height;
 

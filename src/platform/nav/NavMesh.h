@@ -67,6 +67,11 @@ struct NavHit {
 // one search buffer: use a NavMesh from one thread only.
 class NavMesh {
 public:
+    // Limits checked before anything is allocated: geometry beyond this distance from the
+    // origin (m), and grids of more cells than this, fail the bake.
+    static constexpr float kMaxCoordinate = 10000.0f;
+    static constexpr double kMaxGridCells = 1 << 24;
+
     NavMesh();
     ~NavMesh();
     // A moved-from NavMesh may only be assigned to or destroyed.

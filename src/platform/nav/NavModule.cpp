@@ -1,11 +1,13 @@
 #include "platform/nav/NavModule.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/core/World.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavGeometry.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace hw {
@@ -26,10 +28,18 @@ void NavModule::SceneLoaded(Scene& scene) {
     const NavBakeSettings settings = BakeSettingsFor(scene.settings().navigation);
     std::vector<Vector3> vertices;
     std::vector<int> indices;
+    std::vector<const Collider*> owners;
     world().Module<PhysicsWorld>().CollectStaticTriangles(BakeLayers(world().project()), vertices,
                                                           indices,
-                                                          /*markedStaticOnly=*/true);
+                                                          /*markedStaticOnly=*/true, &owners);
     const std::string what = "nav: scene \"" + scene.name() + "\": ";
+    if (const Collider* far = FarCollider(vertices, indices, owners)) {
+        ClearMesh();
+        Log::Diag(what + "collider of \"" + far->gameObject().name() + "\" reaches beyond " +
+                  std::to_string(static_cast<int>(NavMesh::kMaxCoordinate)) +
+                  " m from the origin, no navigation mesh");
+        return;
+    }
     NavGeometry geometry;
     geometry.AddTriangles(vertices, indices);
     if (geometry.empty()) {
@@ -95,6 +105,17 @@ uint32_t NavModule::WalkableLayers(const ProjectSettings& project) {
             mask |= 1u << layer;
     }
     return mask;
+}
+
+const Collider* NavModule::FarCollider(const std::vector<Vector3>& vertices,
+                                       const std::vector<int>& indices,
+                                       const std::vector<const Collider*>& owners) {
+    auto near = [](float v) { return std::fabs(v) <= NavMesh::kMaxCoordinate; };
+    for (size_t i = 0; i < indices.size(); ++i) {
+        const Vector3& v = vertices[static_cast<size_t>(indices[i])];
+        if (!(near(v.x) && near(v.y) && near(v.z))) return owners[i / 3];
+    }
+    return nullptr;
 }
 
 uint32_t NavModule::BakeLayers(const ProjectSettings& project) {

@@ -9,6 +9,7 @@
 
 namespace hw {
 
+class Collider;
 class NavAgent;
 class NavGeometry;
 class ProjectSettings;
@@ -49,6 +50,10 @@ public:
     size_t agentCount() const { return agents_.size(); }
 
 private:
+    // The first collider with a triangle beyond the bake's reach, if any.
+    static const Collider* FarCollider(const std::vector<Vector3>& vertices,
+                                       const std::vector<int>& indices,
+                                       const std::vector<const Collider*>& owners);
     void ResetAgentPaths();
 
     NavMesh mesh_;

@@ -262,13 +262,15 @@ void PhysicsWorld::CapsuleMoved(const CharacterCapsule& capsule) {
 // ------------------------------------------------------------------ level geometry
 
 void PhysicsWorld::CollectStaticTriangles(uint32_t layerMask, std::vector<Vector3>& vertices,
-                                          std::vector<int>& indices, bool markedStaticOnly) {
+                                          std::vector<int>& indices, bool markedStaticOnly,
+                                          std::vector<const Collider*>* owners) {
     impl_->records.Sync();
     for (const ColliderRecord* r : impl_->records.colliders()) {
         if (r->mover() || r->trigger) continue;
         if (markedStaticOnly && !r->collider->gameObject().isStatic()) continue;
         if (!((layerMask >> (r->collider->gameObject().layer() & 31)) & 1u)) continue;
         r->geo.AppendTriangles(vertices, indices);
+        if (owners) owners->resize(indices.size() / 3, r->collider);
     }
 }
 

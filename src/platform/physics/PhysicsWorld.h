@@ -110,9 +110,11 @@ public:
     // World-space triangles of the static solid colliders on `layerMask` (no body, not
     // moving with a capsule), appended to `vertices` / `indices` (three per triangle, wound
     // so that cross(b - a, c - a) points out of the solid). With `markedStaticOnly`, only
-    // colliders whose object is marked static count (what may move later stays out).
+    // colliders whose object is marked static count (what may move later stays out);
+    // `owners`, when given, gets the collider of each appended triangle.
     void CollectStaticTriangles(uint32_t layerMask, std::vector<Vector3>& vertices,
-                                std::vector<int>& indices, bool markedStaticOnly = false);
+                                std::vector<int>& indices, bool markedStaticOnly = false,
+                                std::vector<const Collider*>* owners = nullptr);
 
     // --- inspection (tests, tools)
     int colliderCount() const;
