@@ -28,7 +28,7 @@ seeds() {
         done
         k=$((k + 1))
       done
-      echo "$out" ;;
+      echo "$out" tests/fuzz/corpus/recipe ;;
   esac
 }
 for t in "${TARGETS[@]}"; do

@@ -167,14 +167,21 @@ std::string Script::Parse(const std::string& path, Script& out) {
     if (std::filesystem::is_directory(path, ec)) return path + ": is a folder, not a script";
     std::ifstream in(path, std::ios::binary);
     if (!in) return path + ": cannot be read";
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read one byte past the limit, so that an endless file (/dev/zero) stops there.
+    std::string text(kMaxScriptBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (in.bad()) return path + ": cannot be read";
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxScriptBytes)
+        return path + ": longer than " + std::to_string(kMaxScriptBytes) + " bytes; not a script";
     return ParseText(text, path, out);
 }
 
 std::string Script::ParseText(const std::string& text, const std::string& name, Script& out) {
     out = Script();
     out.name_ = name;
+    if (text.size() > kMaxScriptBytes)
+        return name + ": longer than " + std::to_string(kMaxScriptBytes) + " bytes; not a script";
     std::istringstream lines(text);
     std::string line;
     int number = 0;
@@ -192,7 +199,8 @@ std::string Script::ParseText(const std::string& text, const std::string& name, 
             return fail("expected \"at SECONDS COMMAND ...\"");
         double at = 0;
         auto [p, ec] = std::from_chars(words[1].data(), words[1].data() + words[1].size(), at);
-        if (ec != std::errc() || p != words[1].data() + words[1].size() || at < 0)
+        if (ec != std::errc() || p != words[1].data() + words[1].size() || !std::isfinite(at) ||
+            at < 0)
             return fail("\"" + words[1] + "\" is not a time in seconds");
         if (at < last) return fail("times must not go backwards");
         last = at;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@ public:
         std::string text;                // the line as written, for messages
         std::vector<std::string> words;  // command word and arguments
     };
+
+    // Far beyond any script written by hand or by a test; a bigger file is not a script.
+    static constexpr std::size_t kMaxScriptBytes = 1 << 20;
 
     // Returns an error naming the file and line, empty on success.
     static std::string Parse(const std::string& path, Script& out);

@@ -24,6 +24,10 @@ TEST(ScriptParse, RejectsMalformedLinesNamingTheLine) {
         {"quit", "t.script:1: expected \"at SECONDS COMMAND ...\""},
         {"at 1 dance", "t.script:1: unknown command \"dance\""},
         {"at 2 quit\nat 1 quit", "t.script:2: times must not go backwards"},
+        // Times that never come due would make a run without a frame count endless.
+        {"at nan quit", "t.script:1: \"nan\" is not a time in seconds"},
+        {"at inf quit", "t.script:1: \"inf\" is not a time in seconds"},
+        {"at 1e999 quit", "t.script:1: \"1e999\" is not a time in seconds"},
     };
     for (auto [text, expected] : cases) {
         Script s;
@@ -78,6 +82,8 @@ TEST(ScriptParse, AFolderOrAMissingFileIsNoScript) {
     EXPECT_EQ(Script::Parse(folder, s), folder + ": is a folder, not a script");
     EXPECT_EQ(Script::Parse(folder + "/hw-no-such.script", s),
               folder + "/hw-no-such.script: cannot be read");
+    // An endless file stops at the size limit instead of filling the memory.
+    EXPECT_EQ(Script::Parse("/dev/zero", s), "/dev/zero: longer than 1048576 bytes; not a script");
 }
 
 TEST(ScriptRun, CommandsRunInTheFirstFrameAtOrPastTheirTime) {

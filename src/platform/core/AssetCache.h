@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,7 +37,14 @@ public:
         std::string key = std::string(AssetTraits<A>::kPrefix) + ":" + name;
         if (auto it = cache_.find(key); it != cache_.end())
             return std::static_pointer_cast<A>(it->second);
-        std::shared_ptr<A> asset = AssetTraits<A>::Load(world, name, error);
+        std::shared_ptr<A> asset;
+        try {
+            asset = AssetTraits<A>::Load(world, name, error);
+        } catch (const std::exception& e) {
+            // Asset files are outside input: a value of the wrong kind that a reader did not
+            // check for is a load error of that asset, not the end of the game.
+            error = key + ": " + e.what();
+        }
         if (asset) cache_[key] = asset;
         return asset;
     }

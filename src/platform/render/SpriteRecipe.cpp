@@ -74,6 +74,8 @@ bool ReadShape(const Json& j, RecipeReader& r, Shape& s) {
             if (!r.ColorValue(j["colors"][0], "colors", s.color) ||
                 !r.ColorValue(j["colors"][1], "colors", s.endColor))
                 return false;
+            if (j.contains("direction") && !j["direction"].is_string())
+                return r.Fail("'direction' is vertical, horizontal or radial");
             std::string dir = j.value("direction", std::string("vertical"));
             if (dir == "vertical")
                 s.direction = Direction::Vertical;
