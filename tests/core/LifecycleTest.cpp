@@ -24,7 +24,7 @@ Probe& AddProbe(GameObject& go, Journal& j) {
 }
 
 TEST(Lifecycle, AwakeAndEnableAtOnceStartBeforeTheFirstUpdate) {
-    Journal j;
+    test::ProbeJournal j;
     Probe::sink = &j;
     World world(test::TestOptions());
     GameObject& a = world.CreateGameObject("A");
@@ -35,7 +35,7 @@ TEST(Lifecycle, AwakeAndEnableAtOnceStartBeforeTheFirstUpdate) {
 }
 
 TEST(Lifecycle, StartAndUpdateFollowExecutionOrderThenCreationOrder) {
-    Journal j;
+    test::ProbeJournal j;
     Probe::sink = &j;
     World world(test::TestOptions());
     world.CreateGameObject("L").AddComponent<Late>();
@@ -47,7 +47,7 @@ TEST(Lifecycle, StartAndUpdateFollowExecutionOrderThenCreationOrder) {
 }
 
 TEST(Lifecycle, DisabledBehaviourStartsWhenFirstEnabled) {
-    Journal j;
+    test::ProbeJournal j;
     Probe::sink = &j;
     World world(test::TestOptions());
     GameObject& a = world.CreateGameObject("A");
@@ -62,7 +62,7 @@ TEST(Lifecycle, DisabledBehaviourStartsWhenFirstEnabled) {
 }
 
 TEST(Lifecycle, DeactivationIsImmediateAndReachesChildren) {
-    Journal j;
+    test::ProbeJournal j;
     Probe::sink = &j;
     World world(test::TestOptions());
     GameObject& parent = world.CreateGameObject("Parent");
@@ -81,7 +81,7 @@ TEST(Lifecycle, DeactivationIsImmediateAndReachesChildren) {
 }
 
 TEST(Lifecycle, AwakeWaitsForFirstActivation) {
-    Journal j;
+    test::ProbeJournal j;
     Probe::sink = &j;
     World world(test::TestOptions());
     GameObject& a = world.CreateGameObject("A");
@@ -93,7 +93,7 @@ TEST(Lifecycle, AwakeWaitsForFirstActivation) {
 }
 
 TEST(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrame) {
-    Journal j;
+    test::ProbeJournal j;
     Probe::sink = &j;
     World world(test::TestOptions());
     GameObject& a = world.CreateGameObject("A");
@@ -176,7 +176,7 @@ TEST(Lifecycle, DelayedDestroyCountsScaledTimeAndOutlivesItsCaller) {
 }
 
 TEST(Lifecycle, DestroyingAComponentLeavesTheObject) {
-    Journal j;
+    test::ProbeJournal j;
     Probe::sink = &j;
     World world(test::TestOptions());
     GameObject& a = world.CreateGameObject("A");

@@ -28,6 +28,19 @@ public:
     void OnDestroy() override { Note("OnDestroy"); }
 };
 
+// The notes of the probes created while it lives. Declare it before the World, so that it
+// outlives the probes' last notices; once it is gone, new probes note nothing instead of
+// writing into a test that has ended.
+class ProbeJournal : public std::vector<std::string> {
+public:
+    ProbeJournal() { Probe::sink = this; }
+    ~ProbeJournal() {
+        if (Probe::sink == this) Probe::sink = nullptr;
+    }
+    ProbeJournal(const ProbeJournal&) = delete;
+    ProbeJournal& operator=(const ProbeJournal&) = delete;
+};
+
 inline WorldOptions TestOptions() {
     WorldOptions o;
     o.seed = 1;
