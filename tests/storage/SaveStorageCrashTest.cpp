@@ -1,12 +1,8 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <random>
 
 #include "progression/SaveTypeGame.h"
 #include "progression/SaveTypePlayer.h"
+#include "storage/KillDuringSaves.h"
 #include "storage/StorageTestSupport.h"
 
 namespace hw {
@@ -32,41 +28,11 @@ SaveTypeGame HeaderNumber(int i) {
 // reported pair or the one after it, whole.
 TEST(SaveStorageCrash, KillDuringSavesLeavesTheOldOrTheNewRecord) {
     test::TempFolder folder;
-    const SaveStorageOptions options = test::FastOptions();
-    std::mt19937 rng(20240703);
-    std::uniform_int_distribution<int> delayMicros(0, 1500);
-    int next = 1;
-    for (int run = 0; run < 250; ++run) {
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
-        const int first = next;
-        pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ::close(fds[0]);
-            SaveStorage s;
-            if (!s.Open(folder.path(), options)) ::_exit(2);
-            for (int i = first;; ++i) {
-                if (!s.Save("Savegame_1/Player", PlayerNumber(i)) ||
-                    !s.Save("Savegame_1/SaveGame", HeaderNumber(i)))
-                    ::_exit(3);
-                if (::write(fds[1], &i, sizeof i) != sizeof i) ::_exit(4);
-            }
-        }
-        ::close(fds[1]);
-        int reported = 0;
-        ASSERT_EQ(::read(fds[0], &reported, sizeof reported), static_cast<ssize_t>(sizeof reported))
-            << "the child could not save (run " << run << ")";
-        ::usleep(static_cast<useconds_t>(delayMicros(rng)));
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself (run " << run << ")";
-        for (int i; ::read(fds[0], &i, sizeof i) == static_cast<ssize_t>(sizeof i);) reported = i;
-        ::close(fds[0]);
-
-        SaveStorage s;
-        ASSERT_TRUE(s.Open(folder.path(), options));
+    auto save = [](SaveStorage& s, int i) {
+        return s.Save("Savegame_1/Player", PlayerNumber(i)) &&
+               s.Save("Savegame_1/SaveGame", HeaderNumber(i));
+    };
+    auto check = [](SaveStorage& s, int reported, int run, int& next) {
         auto player = s.Load<SaveTypePlayer>("Savegame_1/Player");
         auto header = s.Load<SaveTypeGame>("Savegame_1/SaveGame");
         ASSERT_TRUE(player && header) << "run " << run;
@@ -79,7 +45,8 @@ TEST(SaveStorageCrash, KillDuringSavesLeavesTheOldOrTheNewRecord) {
         ASSERT_TRUE(h == p || h == p - 1) << "run " << run << ": header " << h << ", player " << p;
         ASSERT_EQ(*header, HeaderNumber(h)) << "run " << run;
         next = p + 1;
-    }
+    };
+    test::KillDuringSaves(folder.path(), test::FastOptions(), 250, 20240703, 1500, save, check);
 }
 
 }  // namespace

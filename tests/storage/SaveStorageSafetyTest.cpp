@@ -4,11 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <random>
-
 #include "progression/SaveTypeGame.h"
 #include "progression/SaveTypePlayer.h"
 #include "progression/SaveTypeSettings.h"
+#include "storage/KillDuringSaves.h"
 #include "storage/StorageTestSupport.h"
 
 namespace hw {
@@ -46,39 +45,8 @@ TEST(SaveStorageBatch, EveryRecordOfABatchIsStoredAndReadsBack) {
 // header and player record of the same number), and no reported save is lost.
 TEST(SaveStorageBatch, KillDuringSlotSavesNeverSplitsTheSlotNorLosesAReportedSave) {
     TempFolder folder;
-    const SaveStorageOptions options = FastOptions();
-    std::mt19937 rng(20261225);
-    std::uniform_int_distribution<int> delayMicros(0, 2000);
-    int next = 1;
-    for (int run = 0; run < 200; ++run) {
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
-        const int first = next;
-        pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            ::close(fds[0]);
-            SaveStorage s;
-            if (!s.Open(folder.path(), options)) ::_exit(2);
-            for (int i = first;; ++i) {
-                if (!s.Save(SlotNumber(i))) ::_exit(3);
-                if (::write(fds[1], &i, sizeof i) != sizeof i) ::_exit(4);
-            }
-        }
-        ::close(fds[1]);
-        int reported = 0;
-        ASSERT_EQ(::read(fds[0], &reported, sizeof reported), static_cast<ssize_t>(sizeof reported))
-            << "the child could not save (run " << run << ")";
-        ::usleep(static_cast<useconds_t>(delayMicros(rng)));
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself (run " << run << ")";
-        for (int i; ::read(fds[0], &i, sizeof i) == static_cast<ssize_t>(sizeof i);) reported = i;
-        ::close(fds[0]);
-
-        SaveStorage s;
-        ASSERT_TRUE(s.Open(folder.path(), options)) << "run " << run;
+    auto save = [](SaveStorage& s, int i) { return s.Save(SlotNumber(i)); };
+    auto check = [](SaveStorage& s, int reported, int run, int& next) {
         auto player = s.Load<SaveTypePlayer>("Savegame_1/Player");
         auto header = s.Load<SaveTypeGame>("Savegame_1/SaveGame");
         ASSERT_TRUE(player && header) << "run " << run;
@@ -88,7 +56,8 @@ TEST(SaveStorageBatch, KillDuringSlotSavesNeverSplitsTheSlotNorLosesAReportedSav
         ASSERT_EQ(*player, PlayerNumber(player->HP));
         ASSERT_EQ(*header, HeaderNumber(header->_Stage));
         next = player->HP + 1;
-    }
+    };
+    test::KillDuringSaves(folder.path(), FastOptions(), 200, 20261225, 2000, save, check);
 }
 
 TEST(SaveStoragePassword, AWrongPasswordTurnsSavingOffSoTheRealRecordsSurvive) {
