@@ -302,5 +302,30 @@ TEST(NavMesh, RefusesGridsItCannotHold) {
     }
 }
 
+// A wide level spreads over many tiles baked on several threads: it must bake, paths must
+// cross the tile seams, and two bakes must give the same mesh.
+TEST(NavMesh, WideLevelBakesInTilesTheSameEveryTime) {
+    NavGeometry g;
+    AddFloor(g, -100, 100, -100, 100);
+    // 100 x 100 boxes of 0.5 m on a 2 m grid, leaving 1.5 m lanes between them.
+    for (int i = 0; i < 100; ++i)
+        for (int j = 0; j < 100; ++j)
+            g.AddBox({-99 + 2.0f * i, 0.5f, -99 + 2.0f * j}, {0.25f, 0.5f, 0.25f});
+    NavMesh first, second;
+    ASSERT_TRUE(first.Bake(g));
+    ASSERT_TRUE(second.Bake(g));
+    EXPECT_GT(first.stats().tileCount, 100);
+    EXPECT_EQ(first.stats().polyCount, second.stats().polyCount);
+    EXPECT_EQ(first.stats().vertexCount, second.stats().vertexCount);
+
+    const Vector3 from{-98, 0, -98}, to{98, 0, 98};
+    const NavPath a = first.CalculatePath(from, to), b = second.CalculatePath(from, to);
+    ASSERT_EQ(a.status, NavPathStatus::Complete);
+    ASSERT_EQ(a.corners.size(), b.corners.size());
+    for (size_t i = 0; i < a.corners.size(); ++i)
+        EXPECT_EQ(Vector3::Distance(a.corners[i], b.corners[i]), 0) << "corner " << i;
+    EXPECT_LT(HorizontalDistance(a.corners.back(), to), 0.05f);
+}
+
 }  // namespace
 }  // namespace hw

@@ -1,56 +1,33 @@
 #include "platform/nav/NavMesh.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "DetourNavMesh.h"
-#include "DetourNavMeshBuilder.h"
 #include "DetourNavMeshQuery.h"
 #include "Recast.h"
 #include "platform/core/Log.h"
 #include "platform/nav/NavGeometry.h"
+#include "platform/nav/NavTileBuilder.h"
 
 namespace hw {
 
 namespace {
 
-constexpr unsigned short kWalkableFlag = 1;  // the default query filter rejects flag 0
 constexpr int kMoveVisitedMax = 16;
 // Detour keeps node indices in 16 bits.
 constexpr int kMaxSearchNodes = 65535;
-
-// Forwards Recast's complaints to the diagnostic channel.
-class RecastContext : public rcContext {
-public:
-    RecastContext() : rcContext(true) {}
-
-protected:
-    void doLog(const rcLogCategory category, const char* msg, const int len) override {
-        if (category == RC_LOG_PROGRESS) return;
-        Log::Diag("nav bake (recast): " + std::string(msg, static_cast<size_t>(len)));
-    }
-};
-
-// unique_ptr deleter calling the library's own free function.
-template <auto Free>
-struct Freer {
-    template <class T>
-    void operator()(T* p) const {
-        Free(p);
-    }
-};
-
-// Lengths to whole voxels. The small slack keeps e.g. 0.35 / 0.05 from flooring to 6 in
-// float arithmetic, which would silently lower the climb by a whole cell.
-int VoxelsUp(float length, float cell) {
-    return static_cast<int>(std::ceil(length / cell - 1e-3f));
-}
-int VoxelsDown(float length, float cell) {
-    return static_cast<int>(std::floor(length / cell + 1e-3f));
-}
+// A tile's side in cells: small enough that a tile bakes quickly and a level spreads over
+// several threads, large enough that tile seams stay few.
+constexpr int kTileCells = 64;
+// Fewer tiles than this per thread do not pay for starting it.
+constexpr int kTilesPerThread = 4;
+constexpr int kMaxThreads = 8;
 
 bool Fail(const std::string& why) {
     Log::Diag("nav bake failed: " + why);
@@ -71,7 +48,8 @@ const char* CheckSettings(const NavBakeSettings& s) {
         !finite(s.detailSampleMaxError))
         return "settings must be finite numbers";
     // rcConfig keeps these in small integer voxel counts.
-    if (VoxelsUp(s.agentHeight, s.cellHeight) > 255 || VoxelsDown(s.maxClimb, s.cellHeight) > 255)
+    if (NavTileBuilder::VoxelsUp(s.agentHeight, s.cellHeight) > 255 ||
+        NavTileBuilder::VoxelsDown(s.maxClimb, s.cellHeight) > 255)
         return "agentHeight or maxClimb too large for cellHeight";
     return nullptr;
 }
@@ -94,6 +72,48 @@ std::string CheckGrid(const float* bmin, const float* bmax, float cellSize) {
     return why;
 }
 
+void Bounds(const NavGeometry& geometry, float* bmin, float* bmax) {
+    const Vector3& first = geometry.vertices().front();
+    bmin[0] = bmax[0] = first.x;
+    bmin[1] = bmax[1] = first.y;
+    bmin[2] = bmax[2] = first.z;
+    for (const Vector3& v : geometry.vertices()) {
+        const float p[3] = {v.x, v.y, v.z};
+        rcVmin(bmin, p);
+        rcVmax(bmax, p);
+    }
+}
+
+// Tiles are independent: build them on several threads when there are enough of them to
+// pay for the threads, each result in its own slot so that the mesh comes out the same.
+std::vector<NavTile> BuildTiles(const NavTileBuilder& builder) {
+    const int count = builder.tilesX() * builder.tilesZ();
+    std::vector<NavTile> tiles(static_cast<size_t>(count));
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int i = next++; i < count; i = next++)
+            tiles[static_cast<size_t>(i)] =
+                builder.Build(i % builder.tilesX(), i / builder.tilesX());
+    };
+    const int threads =
+        count < kTilesPerThread * 2
+            ? 1
+            : std::min({static_cast<int>(std::max(1u, std::thread::hardware_concurrency())),
+                        kMaxThreads, count / kTilesPerThread});
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
+    return tiles;
+}
+
+// Detour packs tile and polygon numbers into a 32-bit reference beside a 10-bit salt.
+int BitsFor(int count) {
+    int bits = 1;
+    while ((1 << bits) < count) ++bits;
+    return bits;
+}
+
 Vector3 ToVector(const float* p) {
     return {p[0], p[1], p[2]};
 }
@@ -110,12 +130,14 @@ struct NavMesh::Impl {
     NavBakeSettings settings;
     NavBakeStats stats;
     std::optional<Vector3> customExtents;
-    std::unique_ptr<dtNavMesh, Freer<dtFreeNavMesh>> mesh;
-    std::unique_ptr<dtNavMeshQuery, Freer<dtFreeNavMeshQuery>> query;
+    std::unique_ptr<dtNavMesh, NavFreer<dtFreeNavMesh>> mesh;
+    std::unique_ptr<dtNavMeshQuery, NavFreer<dtFreeNavMeshQuery>> query;
     dtQueryFilter filter;
     // Search scratch, sized at bake time so that a path never stops for lack of room.
     mutable std::vector<dtPolyRef> polys;
     mutable std::vector<float> straight;
+
+    std::string AddTiles(const NavTileBuilder& builder, std::vector<NavTile>& tiles);
 
     Vector3 extents() const {
         if (customExtents) return *customExtents;
@@ -177,6 +199,54 @@ const dtNavMesh* NavMesh::detourMesh() const {
     return impl_->mesh.get();
 }
 
+// Hands every tile to a new Detour mesh; on a failure frees what is left and says why.
+std::string NavMesh::Impl::AddTiles(const NavTileBuilder& builder, std::vector<NavTile>& tiles) {
+    auto freeFrom = [&](size_t first) {
+        for (size_t i = first; i < tiles.size(); ++i) dtFree(tiles[i].data);
+    };
+    const int tileBits = BitsFor(static_cast<int>(tiles.size()));
+    const int polyBits = 22 - tileBits;
+    if (polyBits < 8) {
+        freeFrom(0);
+        return "too many tiles (" + std::to_string(tiles.size()) + "); use a larger cellSize";
+    }
+    dtNavMeshParams params{};
+    rcVcopy(params.orig, builder.origin());
+    params.tileWidth = params.tileHeight = builder.tileWidth();
+    params.maxTiles = 1 << tileBits;
+    params.maxPolys = 1 << polyBits;
+    mesh.reset(dtAllocNavMesh());
+    if (!mesh || dtStatusFailed(mesh->init(&params))) {
+        freeFrom(0);
+        mesh.reset();
+        return "detour mesh init failed";
+    }
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        NavTile& tile = tiles[i];
+        std::string why = tile.error;
+        if (why.empty() && tile.polyCount > params.maxPolys)
+            why = "a tile has too many polygons; use a larger cellSize";
+        if (why.empty() && tile.data &&
+            dtStatusFailed(mesh->addTile(tile.data, tile.size, DT_TILE_FREE_DATA, 0, nullptr)))
+            why = "detour tile add failed";
+        if (!why.empty()) {
+            freeFrom(i);
+            mesh.reset();
+            stats.polyCount = stats.vertexCount = stats.tileCount = 0;
+            return why;
+        }
+        if (!tile.data) continue;
+        stats.polyCount += tile.polyCount;
+        stats.vertexCount += tile.vertexCount;
+        ++stats.tileCount;
+    }
+    if (stats.polyCount == 0) {
+        mesh.reset();
+        return "no walkable surface";
+    }
+    return {};
+}
+
 bool NavMesh::Bake(const NavGeometry& geometry, const NavBakeSettings& s) {
     const auto started = std::chrono::steady_clock::now();
     Clear();
@@ -185,157 +255,38 @@ bool NavMesh::Bake(const NavGeometry& geometry, const NavBakeSettings& s) {
     if (const char* bad = CheckSettings(s)) return Fail(bad);
     if (geometry.empty()) return Fail("no geometry");
 
-    std::vector<float> verts;
-    verts.reserve(geometry.vertices().size() * 3);
-    for (const Vector3& v : geometry.vertices()) {
-        verts.push_back(v.x);
-        verts.push_back(v.y);
-        verts.push_back(v.z);
-    }
-    const int nv = static_cast<int>(geometry.vertices().size());
-    const int nt = geometry.triangleCount();
-    const int* tris = geometry.indices().data();
+    float bmin[3], bmax[3];
+    Bounds(geometry, bmin, bmax);
+    if (const std::string bad = CheckGrid(bmin, bmax, s.cellSize); !bad.empty()) return Fail(bad);
+    int width = 0, height = 0;
+    rcCalcGridSize(bmin, bmax, s.cellSize, &width, &height);
+    if (width < 1 || height < 1) return Fail("cellSize is larger than the level");
+    impl_->stats.gridWidth = width;
+    impl_->stats.gridHeight = height;
 
-    rcConfig cfg{};
-    cfg.cs = s.cellSize;
-    cfg.ch = s.cellHeight;
-    cfg.walkableSlopeAngle = s.maxSlope;
-    cfg.walkableHeight = VoxelsUp(s.agentHeight, s.cellHeight);
-    cfg.walkableClimb = VoxelsDown(s.maxClimb, s.cellHeight);
-    cfg.walkableRadius = VoxelsUp(s.agentRadius, s.cellSize);
-    cfg.maxEdgeLen = static_cast<int>(s.maxEdgeLength / s.cellSize);
-    cfg.maxSimplificationError = s.maxSimplificationError;
-    cfg.minRegionArea = static_cast<int>(s.minRegionArea / (s.cellSize * s.cellSize));
-    cfg.mergeRegionArea = static_cast<int>(s.mergeRegionArea / (s.cellSize * s.cellSize));
-    cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
-    cfg.detailSampleDist = s.detailSampleDistance < 1 ? 0 : s.cellSize * s.detailSampleDistance;
-    cfg.detailSampleMaxError = s.cellHeight * s.detailSampleMaxError;
-    rcCalcBounds(verts.data(), nv, cfg.bmin, cfg.bmax);
-    if (const std::string bad = CheckGrid(cfg.bmin, cfg.bmax, cfg.cs); !bad.empty())
-        return Fail(bad);
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-    if (cfg.width < 1 || cfg.height < 1) return Fail("cellSize is larger than the level");
-    impl_->stats.gridWidth = cfg.width;
-    impl_->stats.gridHeight = cfg.height;
+    const NavTileBuilder builder(geometry, s, bmin, bmax, kTileCells);
+    std::vector<NavTile> tiles = BuildTiles(builder);
+    const std::string failed = impl_->AddTiles(builder, tiles);
+    if (!failed.empty()) return Fail(failed);
 
-    RecastContext ctx;
-    std::unique_ptr<rcHeightfield, Freer<rcFreeHeightField>> solid(rcAllocHeightfield());
-    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax,
-                                       cfg.cs, cfg.ch))
-        return Fail("out of memory for a " + std::to_string(cfg.width) + "x" +
-                    std::to_string(cfg.height) + " grid");
-
-    // Walkability by slope alone, from either side (rcMarkWalkableTriangles would only
-    // accept one winding, and the wrong one silently loses every floor).
-    const float walkableCos = std::cos(s.maxSlope / 180.0f * RC_PI);
-    std::vector<unsigned char> areas(static_cast<size_t>(nt), RC_NULL_AREA);
-    for (int t = 0; t < nt; ++t) {
-        const Vector3& a = geometry.vertices()[tris[t * 3]];
-        const Vector3& b = geometry.vertices()[tris[t * 3 + 1]];
-        const Vector3& c = geometry.vertices()[tris[t * 3 + 2]];
-        const Vector3 n = Vector3::Cross(b - a, c - a);
-        const float len = n.magnitude();
-        if (len > 0 && std::fabs(n.y) / len > walkableCos) areas[t] = RC_WALKABLE_AREA;
-    }
-    if (!rcRasterizeTriangles(&ctx, verts.data(), nv, tris, areas.data(), nt, *solid,
-                              cfg.walkableClimb))
-        return Fail("rasterising failed");
-
-    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
-    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
-    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
-
-    std::unique_ptr<rcCompactHeightfield, Freer<rcFreeCompactHeightfield>> chf(
-        rcAllocCompactHeightfield());
-    if (!chf ||
-        !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
-        return Fail("compact heightfield failed");
-    solid.reset();
-    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return Fail("erosion failed");
-    if (!rcBuildDistanceField(&ctx, *chf)) return Fail("distance field failed");
-    if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea))
-        return Fail("regions failed");
-
-    std::unique_ptr<rcContourSet, Freer<rcFreeContourSet>> cset(rcAllocContourSet());
-    if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset))
-        return Fail("contours failed");
-    std::unique_ptr<rcPolyMesh, Freer<rcFreePolyMesh>> pmesh(rcAllocPolyMesh());
-    if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh))
-        return Fail("polygon mesh failed");
-    std::unique_ptr<rcPolyMeshDetail, Freer<rcFreePolyMeshDetail>> dmesh(rcAllocPolyMeshDetail());
-    if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist,
-                                         cfg.detailSampleMaxError, *dmesh))
-        return Fail("detail mesh failed");
-    chf.reset();
-    cset.reset();
-    // Voxel tops round the surface up by 0..1 cell, and Recast lifts the detail samples one
-    // more cell (the polygons' own corners it leaves on the voxel tops). Lower everything so
-    // that the mesh lies within half a cell of the real surface: the detail samples by one
-    // and a half cells here, the polygons by half a cell through the tile origin below.
-    const float centring = cfg.ch * 0.5f;
-    for (int i = 0; i < dmesh->nverts; ++i) dmesh->verts[i * 3 + 1] -= cfg.ch + centring;
-
-    if (pmesh->npolys == 0) return Fail("no walkable surface");
-    if (pmesh->nverts >= 0xffff)
-        return Fail("too many vertices (" + std::to_string(pmesh->nverts) +
-                    ") for one tile; use a larger cellSize");
-    for (int i = 0; i < pmesh->npolys; ++i)
-        pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
-
-    dtNavMeshCreateParams params{};
-    params.verts = pmesh->verts;
-    params.vertCount = pmesh->nverts;
-    params.polys = pmesh->polys;
-    params.polyAreas = pmesh->areas;
-    params.polyFlags = pmesh->flags;
-    params.polyCount = pmesh->npolys;
-    params.nvp = pmesh->nvp;
-    params.detailMeshes = dmesh->meshes;
-    params.detailVerts = dmesh->verts;
-    params.detailVertsCount = dmesh->nverts;
-    params.detailTris = dmesh->tris;
-    params.detailTriCount = dmesh->ntris;
-    params.walkableHeight = s.agentHeight;
-    params.walkableRadius = s.agentRadius;
-    params.walkableClimb = s.maxClimb;
-    rcVcopy(params.bmin, pmesh->bmin);
-    rcVcopy(params.bmax, pmesh->bmax);
-    params.bmin[1] -= centring;
-    params.bmax[1] -= centring;
-    params.cs = cfg.cs;
-    params.ch = cfg.ch;
-    params.buildBvTree = true;
-
-    unsigned char* data = nullptr;
-    int dataSize = 0;
-    if (!dtCreateNavMeshData(&params, &data, &dataSize)) return Fail("detour mesh data failed");
-    std::unique_ptr<dtNavMesh, Freer<dtFreeNavMesh>> mesh(dtAllocNavMesh());
-    if (!mesh) {
-        dtFree(data);
-        return Fail("out of memory");
-    }
-    if (dtStatusFailed(mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
-        dtFree(data);  // the mesh owns the data only once init succeeds
-        return Fail("detour mesh init failed");
-    }
-    const int nodes = std::clamp(pmesh->npolys + 1, 2048, kMaxSearchNodes);
-    std::unique_ptr<dtNavMeshQuery, Freer<dtFreeNavMeshQuery>> query(dtAllocNavMeshQuery());
-    if (!query || dtStatusFailed(query->init(mesh.get(), nodes)))
+    const int nodes = std::clamp(impl_->stats.polyCount + 1, 2048, kMaxSearchNodes);
+    std::unique_ptr<dtNavMeshQuery, NavFreer<dtFreeNavMeshQuery>> query(dtAllocNavMeshQuery());
+    if (!query || dtStatusFailed(query->init(impl_->mesh.get(), nodes))) {
+        Clear();
         return Fail("detour query init failed");
-
+    }
     impl_->polys.resize(static_cast<size_t>(nodes));
     impl_->straight.resize(static_cast<size_t>(nodes + 2) * 3);
-    impl_->stats.polyCount = pmesh->npolys;
-    impl_->stats.vertexCount = pmesh->nverts;
-    impl_->mesh = std::move(mesh);
     impl_->query = std::move(query);
     impl_->stats.bakeMilliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
             .count();
 
     char line[160];
-    std::snprintf(line, sizeof line, "nav bake: %d polygons from %d triangles in %.1f ms",
-                  impl_->stats.polyCount, nt, impl_->stats.bakeMilliseconds);
+    std::snprintf(line, sizeof line,
+                  "nav bake: %d polygons in %d tiles from %d triangles in %.1f ms",
+                  impl_->stats.polyCount, impl_->stats.tileCount, impl_->stats.triangleCount,
+                  impl_->stats.bakeMilliseconds);
     Log::Diag(line);
     return true;
 }

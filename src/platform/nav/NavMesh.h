@@ -36,6 +36,7 @@ struct NavBakeStats {
     int triangleCount = 0;  // input triangles
     int polyCount = 0;
     int vertexCount = 0;
+    int tileCount = 0;  // tiles with something walkable
     int gridWidth = 0;  // cells
     int gridHeight = 0;
     double bakeMilliseconds = 0;
@@ -63,7 +64,8 @@ struct NavHit {
     bool hit = false;
 };
 
-// A single-tile navigation mesh baked with Recast and queried with Detour. Queries share
+// A tiled navigation mesh baked with Recast (tiles on several threads) and queried with
+// Detour. Queries share
 // one search buffer: use a NavMesh from one thread only.
 class NavMesh {
 public:

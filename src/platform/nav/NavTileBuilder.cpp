@@ -1,0 +1,231 @@
+#include "platform/nav/NavTileBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "DetourNavMesh.h"
+#include "DetourNavMeshBuilder.h"
+#include "Recast.h"
+#include "platform/core/Log.h"
+#include "platform/nav/NavGeometry.h"
+
+namespace hw {
+
+namespace {
+
+constexpr unsigned short kWalkableFlag = 1;  // the default query filter rejects flag 0
+
+// Collects Recast's complaints; a tile may be built on any thread, so they are handed back
+// with the tile rather than logged here.
+class RecastContext : public rcContext {
+public:
+    RecastContext() : rcContext(true) {}
+    std::string messages;
+
+protected:
+    void doLog(const rcLogCategory category, const char* msg, const int len) override {
+        if (category == RC_LOG_PROGRESS) return;
+        messages += "recast: " + std::string(msg, static_cast<size_t>(len)) + "; ";
+    }
+};
+
+NavTile Failed(const RecastContext& ctx, const std::string& why) {
+    NavTile tile;
+    tile.error = ctx.messages + why;
+    return tile;
+}
+
+}  // namespace
+
+int NavTileBuilder::VoxelsUp(float length, float cell) {
+    return static_cast<int>(std::ceil(length / cell - 1e-3f));
+}
+int NavTileBuilder::VoxelsDown(float length, float cell) {
+    return static_cast<int>(std::floor(length / cell + 1e-3f));
+}
+
+NavTileBuilder::NavTileBuilder(const NavGeometry& geometry, const NavBakeSettings& settings,
+                               const float* bmin, const float* bmax, int tileCells)
+    : settings_(settings), tileCells_(tileCells) {
+    rcVcopy(bmin_, bmin);
+    rcVcopy(bmax_, bmax);
+    // Recast's own margin: the agent's radius and a few cells, so that erosion and regions
+    // see what lies just beyond the tile's edge.
+    borderCells_ = VoxelsUp(settings.agentRadius, settings.cellSize) + 3;
+    const float width = tileWidth();
+    tilesX_ = std::max(1, static_cast<int>(std::ceil((bmax[0] - bmin[0]) / width)));
+    tilesZ_ = std::max(1, static_cast<int>(std::ceil((bmax[2] - bmin[2]) / width)));
+    verts_.reserve(geometry.vertices().size() * 3);
+    for (const Vector3& v : geometry.vertices()) {
+        verts_.push_back(v.x);
+        verts_.push_back(v.y);
+        verts_.push_back(v.z);
+    }
+    indices_ = geometry.indices();
+    BucketTriangles(geometry);
+}
+
+void NavTileBuilder::BucketTriangles(const NavGeometry& geometry) {
+    // Walkability by slope alone, from either side (rcMarkWalkableTriangles would only
+    // accept one winding, and the wrong one silently loses every floor).
+    const float walkableCos = std::cos(settings_.maxSlope / 180.0f * RC_PI);
+    const std::vector<Vector3>& v = geometry.vertices();
+    const std::vector<int>& idx = geometry.indices();
+    const int nt = geometry.triangleCount();
+    areas_.assign(static_cast<size_t>(nt), RC_NULL_AREA);
+    tileTris_.assign(static_cast<size_t>(tilesX_ * tilesZ_), {});
+    const float width = tileWidth();
+    const float border = borderCells_ * settings_.cellSize;
+    auto tileOf = [&](float p, float origin, int count) {
+        return std::clamp(static_cast<int>(std::floor((p - origin) / width)), 0, count - 1);
+    };
+    for (int t = 0; t < nt; ++t) {
+        const Vector3& a = v[static_cast<size_t>(idx[t * 3])];
+        const Vector3& b = v[static_cast<size_t>(idx[t * 3 + 1])];
+        const Vector3& c = v[static_cast<size_t>(idx[t * 3 + 2])];
+        const Vector3 n = Vector3::Cross(b - a, c - a);
+        const float len = n.magnitude();
+        if (len > 0 && std::fabs(n.y) / len > walkableCos) areas_[t] = RC_WALKABLE_AREA;
+        // Every tile whose bordered box the triangle's footprint touches.
+        const int x0 = tileOf(std::min({a.x, b.x, c.x}) - border, bmin_[0], tilesX_);
+        const int x1 = tileOf(std::max({a.x, b.x, c.x}) + border, bmin_[0], tilesX_);
+        const int z0 = tileOf(std::min({a.z, b.z, c.z}) - border, bmin_[2], tilesZ_);
+        const int z1 = tileOf(std::max({a.z, b.z, c.z}) + border, bmin_[2], tilesZ_);
+        for (int z = z0; z <= z1; ++z)
+            for (int x = x0; x <= x1; ++x)
+                tileTris_[static_cast<size_t>(z * tilesX_ + x)].push_back(t);
+    }
+}
+
+NavTile NavTileBuilder::Build(int tx, int tz) const {
+    const NavBakeSettings& s = settings_;
+    const std::vector<int>& tris = tileTris_[static_cast<size_t>(tz * tilesX_ + tx)];
+    if (tris.empty()) return {};
+
+    rcConfig cfg{};
+    cfg.cs = s.cellSize;
+    cfg.ch = s.cellHeight;
+    cfg.walkableSlopeAngle = s.maxSlope;
+    cfg.walkableHeight = VoxelsUp(s.agentHeight, s.cellHeight);
+    cfg.walkableClimb = VoxelsDown(s.maxClimb, s.cellHeight);
+    cfg.walkableRadius = VoxelsUp(s.agentRadius, s.cellSize);
+    cfg.maxEdgeLen = static_cast<int>(s.maxEdgeLength / s.cellSize);
+    cfg.maxSimplificationError = s.maxSimplificationError;
+    cfg.minRegionArea = static_cast<int>(s.minRegionArea / (s.cellSize * s.cellSize));
+    cfg.mergeRegionArea = static_cast<int>(s.mergeRegionArea / (s.cellSize * s.cellSize));
+    cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
+    cfg.detailSampleDist = s.detailSampleDistance < 1 ? 0 : s.cellSize * s.detailSampleDistance;
+    cfg.detailSampleMaxError = s.cellHeight * s.detailSampleMaxError;
+    cfg.tileSize = tileCells_;
+    cfg.borderSize = borderCells_;
+    cfg.width = cfg.height = tileCells_ + 2 * borderCells_;
+    const float width = tileWidth();
+    const float border = borderCells_ * s.cellSize;
+    cfg.bmin[0] = bmin_[0] + tx * width - border;
+    cfg.bmin[1] = bmin_[1];
+    cfg.bmin[2] = bmin_[2] + tz * width - border;
+    cfg.bmax[0] = bmin_[0] + (tx + 1) * width + border;
+    cfg.bmax[1] = bmax_[1];
+    cfg.bmax[2] = bmin_[2] + (tz + 1) * width + border;
+
+    RecastContext ctx;
+    std::unique_ptr<rcHeightfield, NavFreer<rcFreeHeightField>> solid(rcAllocHeightfield());
+    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax,
+                                       cfg.cs, cfg.ch))
+        return Failed(ctx, "out of memory for a tile");
+    std::vector<int> indices;
+    std::vector<unsigned char> areas;
+    indices.reserve(tris.size() * 3);
+    areas.reserve(tris.size());
+    for (int t : tris) {
+        areas.push_back(areas_[static_cast<size_t>(t)]);
+        for (int k = 0; k < 3; ++k) indices.push_back(indices_[static_cast<size_t>(t * 3 + k)]);
+    }
+    if (!rcRasterizeTriangles(&ctx, verts_.data(), static_cast<int>(verts_.size() / 3),
+                              indices.data(), areas.data(), static_cast<int>(areas.size()), *solid,
+                              cfg.walkableClimb))
+        return Failed(ctx, "rasterising failed");
+
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+
+    std::unique_ptr<rcCompactHeightfield, NavFreer<rcFreeCompactHeightfield>> chf(
+        rcAllocCompactHeightfield());
+    if (!chf ||
+        !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
+        return Failed(ctx, "compact heightfield failed");
+    solid.reset();
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return Failed(ctx, "erosion failed");
+    if (!rcBuildDistanceField(&ctx, *chf)) return Failed(ctx, "distance field failed");
+    if (!rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
+        return Failed(ctx, "regions failed");
+
+    std::unique_ptr<rcContourSet, NavFreer<rcFreeContourSet>> cset(rcAllocContourSet());
+    if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset))
+        return Failed(ctx, "contours failed");
+    if (cset->nconts == 0) return {};
+    std::unique_ptr<rcPolyMesh, NavFreer<rcFreePolyMesh>> pmesh(rcAllocPolyMesh());
+    if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh))
+        return Failed(ctx, "polygon mesh failed");
+    if (pmesh->npolys == 0) return {};
+    std::unique_ptr<rcPolyMeshDetail, NavFreer<rcFreePolyMeshDetail>> dmesh(
+        rcAllocPolyMeshDetail());
+    if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist,
+                                         cfg.detailSampleMaxError, *dmesh))
+        return Failed(ctx, "detail mesh failed");
+    chf.reset();
+    cset.reset();
+    if (pmesh->nverts >= 0xffff) return Failed(ctx, "too many vertices in a tile");
+    return Package(*pmesh, *dmesh, tx, tz, cfg);
+}
+
+NavTile NavTileBuilder::Package(rcPolyMesh& pmesh, rcPolyMeshDetail& dmesh, int tx, int tz,
+                                const rcConfig& cfg) const {
+    // Voxel tops round the surface up by 0..1 cell, and Recast lifts the detail samples one
+    // more cell (the polygons' own corners it leaves on the voxel tops). Lower everything so
+    // that the mesh lies within half a cell of the real surface: the detail samples by one
+    // and a half cells here, the polygons by half a cell through the tile bounds below.
+    const float centring = cfg.ch * 0.5f;
+    for (int i = 0; i < dmesh.nverts; ++i) dmesh.verts[i * 3 + 1] -= cfg.ch + centring;
+    for (int i = 0; i < pmesh.npolys; ++i)
+        pmesh.flags[i] = pmesh.areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
+
+    dtNavMeshCreateParams params{};
+    params.verts = pmesh.verts;
+    params.vertCount = pmesh.nverts;
+    params.polys = pmesh.polys;
+    params.polyAreas = pmesh.areas;
+    params.polyFlags = pmesh.flags;
+    params.polyCount = pmesh.npolys;
+    params.nvp = pmesh.nvp;
+    params.detailMeshes = dmesh.meshes;
+    params.detailVerts = dmesh.verts;
+    params.detailVertsCount = dmesh.nverts;
+    params.detailTris = dmesh.tris;
+    params.detailTriCount = dmesh.ntris;
+    params.walkableHeight = settings_.agentHeight;
+    params.walkableRadius = settings_.agentRadius;
+    params.walkableClimb = settings_.maxClimb;
+    params.tileX = tx;
+    params.tileY = tz;
+    rcVcopy(params.bmin, pmesh.bmin);
+    rcVcopy(params.bmax, pmesh.bmax);
+    params.bmin[1] -= centring;
+    params.bmax[1] -= centring;
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+
+    NavTile tile;
+    if (!dtCreateNavMeshData(&params, &tile.data, &tile.size)) {
+        tile.error = "detour tile data failed";
+        return tile;
+    }
+    tile.polyCount = pmesh.npolys;
+    tile.vertexCount = pmesh.nverts;
+    return tile;
+}
+
+}  // namespace hw
