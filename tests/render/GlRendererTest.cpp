@@ -238,5 +238,26 @@ TEST_F(GlRendererTest, LightsShadowWhatLiesBehindACasterWithoutStreakingTheRest)
     }
 }
 
+TEST_F(GlRendererTest, AHemisphereAmbientLightsUpperFacesFromTheSkyAndLowerOnesFromTheGround) {
+    // The floor seen from above, and the same square turned over and seen from below.
+    RenderFrame up = TopView();
+    up.ambient = {0.5f, 0, 0, 1};
+    up.ambientGround = Color{0, 0, 0.5f, 1};
+    RenderFrame down = up;
+    down.view.position = {0, -3, 0};
+    down.view.rotation = Quaternion::Euler(-90, 0, 0);
+    Floor ceiling;
+    ceiling.normals.assign(4, Vector3{0, -1, 0});
+    ceiling.indices = {0, 1, 2, 0, 2, 3};
+    down.meshes[0].geometry = ceiling.geometry();
+    const size_t p = (static_cast<size_t>(kHeight / 2) * kWidth + kWidth / 2) * 4;
+    auto fromAbove = Draw(up);
+    EXPECT_GT(fromAbove[p], 150);
+    EXPECT_LT(fromAbove[p + 2], 10);
+    auto fromBelow = Draw(down);
+    EXPECT_LT(fromBelow[p], 10);
+    EXPECT_GT(fromBelow[p + 2], 150);
+}
+
 }  // namespace
 }  // namespace hw

@@ -105,6 +105,30 @@ TEST(RenderModule, ReadsTheScenesLightingSettings) {
     EXPECT_FLOAT_EQ(s.fogDensity, 0.08f);
 }
 
+TEST(RenderModule, AHemisphereAmbientLightsFromTheSkyAboveAndTheGroundBelow) {
+    World world(test::Options());
+    test::TempFolder folder;
+    auto load = [&](const std::string& ambient) {
+        return test::LoadSceneText(
+            world, folder,
+            R"({ "scene": "Dim", "settings": { "ambient": )" + ambient + R"( }, "objects": [] })");
+    };
+    ASSERT_EQ(load(R"({ "sky": [0.1, 0.2, 0.3], "ground": [0.05, 0.04, 0.03] })"), "");
+    RenderSettings s = world.Module<RenderModule>().settings();
+    EXPECT_EQ(s.ambient, Color(0.1f, 0.2f, 0.3f, 1));
+    EXPECT_EQ(s.ambientGround, Color(0.05f, 0.04f, 0.03f, 1));
+    ASSERT_EQ(load("[0.1, 0.1, 0.1]"), "");
+    s = world.Module<RenderModule>().settings();
+    EXPECT_EQ(s.ambientGround, s.ambient) << "one colour lights from everywhere";
+
+    for (auto [ambient, expected] :
+         {std::pair{R"({ "sky": [0, 0, 0], "up": [1, 1, 1] })", "settings.ambient.up: unknown key"},
+          std::pair{R"({ "ground": "mud" })", "settings.ambient.ground: expected"}}) {
+        const std::string error = load(ambient);
+        EXPECT_NE(error.find(expected), std::string::npos) << error;
+    }
+}
+
 TEST(ParticleEffect, RunsForItsDurationUnlessItLoops) {
     World world(test::Options());
     GameObject& gun = world.CreateGameObject("Gun");

@@ -57,6 +57,7 @@ public:
     }
     BlockReader Child(const char* key) const { return {block_[key], Name(key), error_}; }
     bool Has(const char* key) const { return block_.contains(key); }
+    bool HasObject(const char* key) const { return Has(key) && block_[key].is_object(); }
 
 private:
     const Json* Find(const char* key) const {
@@ -73,6 +74,17 @@ private:
     std::string path_;
     std::string& error_;
 };
+
+bool ReadAmbient(BlockReader settings, AmbientSettings& out) {
+    if (!settings.HasObject("ambient")) return settings.ReadColor("ambient", out.color);
+    BlockReader hemisphere = settings.Child("ambient");
+    Color ground = out.color;
+    if (!hemisphere.OnlyKeys({"sky", "ground"}) || !hemisphere.ReadColor("sky", out.color) ||
+        !hemisphere.ReadColor("ground", ground))
+        return false;
+    out.ground = ground;
+    return true;
+}
 
 bool ReadFog(BlockReader fog, FogSettings& out) {
     return fog.IsObject() && fog.OnlyKeys({"color", "density"}) &&
@@ -95,7 +107,7 @@ bool ReadNavigation(BlockReader nav, NavigationSettings& out) {
 bool SceneSettings::Read(const Json& block, SceneSettings& out, std::string& error) {
     BlockReader settings(block, "settings", error);
     if (!settings.IsObject() || !settings.OnlyKeys({"ambient", "fog", "navigation"})) return false;
-    if (!settings.ReadColor("ambient", out.ambient.color)) return false;
+    if (!ReadAmbient(settings, out.ambient)) return false;
     if (settings.Has("fog") && !ReadFog(settings.Child("fog"), out.fog)) return false;
     return !settings.Has("navigation") ||
            ReadNavigation(settings.Child("navigation"), out.navigation);

@@ -7,10 +7,13 @@
 
 namespace hw {
 
-// The light that reaches every surface: one colour today; a hemisphere's sky and ground
-// colours will sit beside it.
+// The light that reaches every surface: one colour from everywhere ("ambient": [r, g, b]),
+// or a hemisphere ("ambient": { "sky": [r, g, b], "ground": [r, g, b] }) whose light comes
+// from above in the sky's colour and from below in the ground's, so that a face turned from
+// every lamp is dim, not black. `color` is the sky's then.
 struct AmbientSettings {
     Color color{0.2f, 0.2f, 0.2f, 1};
+    std::optional<Color> ground;  // set: a hemisphere
 };
 
 struct FogSettings {

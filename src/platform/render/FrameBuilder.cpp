@@ -455,6 +455,7 @@ void FrameBuilder::Build(RenderModule& model, RenderFrame& frame) {
     frame = RenderFrame();
     const RenderSettings settings = model.settings();
     frame.ambient = Linear(settings.ambient);
+    frame.ambientGround = Linear(settings.ambientGround);
     frame.fogColor = Linear(settings.fogColor);
     frame.fogDensity = settings.fogDensity;
     frame.time = world.time().unscaledTime();

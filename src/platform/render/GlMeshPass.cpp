@@ -21,7 +21,9 @@ void GlMeshPass::Begin(const RenderFrame& frame, const glm::mat4& viewProj, Vect
     program_.Use();
     glUniformMatrix4fv(program_.At("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform3f(program_.At("uEye"), eye.x, eye.y, eye.z);
-    glUniform3f(program_.At("uAmbient"), frame.ambient.r, frame.ambient.g, frame.ambient.b);
+    const Color sky = frame.ambient, ground = frame.ambientGround.value_or(frame.ambient);
+    glUniform3f(program_.At("uAmbientSky"), sky.r, sky.g, sky.b);
+    glUniform3f(program_.At("uAmbientGround"), ground.r, ground.g, ground.b);
     glUniform3f(program_.At("uFogColor"), frame.fogColor.r, frame.fogColor.g, frame.fogColor.b);
     glUniform1f(program_.At("uFogDensity"), std::max(0.0f, frame.fogDensity));
     glUniform1i(program_.At("uTex"), 0);

@@ -30,7 +30,8 @@ uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform sampler2D uTex;
 uniform bool uHasTex;
-uniform vec3 uAmbient;
+uniform vec3 uAmbientSky;     // light from above
+uniform vec3 uAmbientGround;  // and from below
 uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
@@ -83,7 +84,7 @@ void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 toEye = normalize(uEye - vWorld);
-    vec3 diffuse = uAmbient;
+    vec3 diffuse = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 specular = vec3(0.0);
     for (int i = 0; i < uLightCount; ++i) {
         vec3 L;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -108,7 +109,8 @@ struct FramePost {
 struct RenderFrame {
     bool hasView = false;
     FrameView view;
-    Color ambient{0.2f, 0.2f, 0.2f, 1};
+    Color ambient{0.2f, 0.2f, 0.2f, 1};  // from above, and from below unless ambientGround is set
+    std::optional<Color> ambientGround;
     Color fogColor = Color::black();
     float fogDensity = 0;  // exponential squared fog; 0 is none
     std::vector<FrameLight> lights;

@@ -76,7 +76,8 @@ void RenderModule::Collect() {
 
 RenderSettings RenderModule::settings() const {
     const SceneSettings& scene = world().activeScene().settings();
-    return {scene.ambient.color, scene.fog.color, scene.fog.density};
+    return {scene.ambient.color, scene.fog.color, scene.fog.density,
+            scene.ambient.ground.value_or(scene.ambient.color)};
 }
 
 void RenderModule::SetBackend(std::unique_ptr<RenderBackend> backend) {

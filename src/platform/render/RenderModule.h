@@ -20,9 +20,10 @@ class RenderModule;
 
 // The scene's lighting settings ("settings" block of the scene file).
 struct RenderSettings {
-    Color ambient;
+    Color ambient;  // from above (and from everywhere unless a hemisphere)
     Color fogColor;
     float fogDensity = 0;  // 0: no fog
+    Color ambientGround;   // from below
 };
 
 // Draws a frame from the model (the GL back end); headless runs have none.
