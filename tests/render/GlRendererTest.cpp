@@ -259,5 +259,59 @@ TEST_F(GlRendererTest, AHemisphereAmbientLightsUpperFacesFromTheSkyAndLowerOnesF
     EXPECT_GT(fromBelow[p + 2], 150);
 }
 
+// Black and white halves side by side: one period of a stripe along u.
+struct HalfAndHalf {
+    std::vector<uint8_t> pixels;
+    std::shared_ptr<int> owner = std::make_shared<int>(0);
+    HalfAndHalf() {
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                const uint8_t v = x < 4 ? 0 : 255;
+                pixels.insert(pixels.end(), {v, v, v, 255});
+            }
+    }
+    FrameImage image() const { return {owner, 8, 8, pixels.data()}; }
+};
+
+// Dark-to-light and light-to-dark changes along the middle row.
+int Changes(const std::vector<uint8_t>& rgba, int width, int height) {
+    int changes = 0;
+    bool light = false;
+    for (int x = 0; x < width; ++x) {
+        const uint8_t v = rgba[(static_cast<size_t>(height / 2) * width + x) * 4];
+        if (x > 0 && (v > 160) != light && (v > 160 || v < 90)) ++changes;
+        if (v > 160 || v < 90) light = v > 160;
+    }
+    return changes;
+}
+
+TEST_F(GlRendererTest, TexturesRepeatPerMetreWhateverTheObjectsScale) {
+    HalfAndHalf stripes;
+    struct Case {
+        const char* name;
+        float tiling;
+        float scale;  // of the floor, which is 20 m across at scale 1
+        int changes;  // along the 8 m of floor across the picture
+    };
+    const Case cases[] = {
+        {"stretched over the whole floor", 0, 1, 1},
+        {"once a metre", 1, 1, 16},
+        {"twice a metre", 2, 1, 32},
+        {"once a metre on a floor half the size", 1, 0.5f, 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RenderFrame f = TopView();
+        f.ambient = {1, 1, 1, 1};
+        FrameMesh& floor = f.meshes[0];
+        floor.texture = stripes.image();
+        floor.tiling = c.tiling;
+        floor.objectScale = {c.scale, 1, c.scale};
+        floor.world.m[0] = floor.world.m[10] = c.scale;
+        const int changes = Changes(Draw(f), kWidth, kHeight);
+        EXPECT_NEAR(changes, c.changes, 2);
+    }
+}
+
 }  // namespace
 }  // namespace hw

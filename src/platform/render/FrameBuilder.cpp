@@ -21,6 +21,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/PostProcessing.h"
+#include "platform/render/RecipePatterns.h"
 #include "platform/render/Rect.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/SpriteRenderer.h"
@@ -116,17 +117,6 @@ void PutScreenText(const FontAtlas& font, RenderFrame& frame, const std::string&
     frame.screenQuads.push_back(std::move(b));
 }
 
-// A stable pseudo-random number in [0, 1) for particle `i` and channel `k`.
-float Hash(uint32_t i, uint32_t k) {
-    uint32_t h = i * 0x9E3779B9u ^ (k + 0x7F4A7C15u) * 0x85EBCA6Bu;
-    h ^= h >> 15;
-    h *= 0x2C1B3C6Du;
-    h ^= h >> 12;
-    h *= 0x297A2D39u;
-    h ^= h >> 15;
-    return static_cast<float>(h >> 8) / 16777216.0f;
-}
-
 struct Builder {
     const FontAtlas& font;
     RenderModule& model;
@@ -201,6 +191,9 @@ struct Builder {
         m.color = Linear(r.color());
         m.emission = Linear(r.emission());
         m.texture = ImageOf(r.texture());
+        m.tiling = r.tiling();
+        m.bump = r.bump();
+        m.objectScale = r.transform().lossyScale();
         return m;
     }
 
@@ -296,11 +289,11 @@ struct Builder {
                 if (age < 0 || age >= life) continue;
                 const auto k = static_cast<uint32_t>(i);
                 // Within a 25° cone around the forward axis.
-                const float spread = 0.45f * std::sqrt(Hash(k, 0));
-                const float around = 6.2831853f * Hash(k, 1);
+                const float spread = 0.45f * std::sqrt(Hash01(k, 0));
+                const float around = 6.2831853f * Hash01(k, 1);
                 Vector3 dir = t.forward() + t.right() * (std::cos(around) * spread) +
                               t.up() * (std::sin(around) * spread);
-                const float speed = p->startSpeed * (0.6f + 0.8f * Hash(k, 2));
+                const float speed = p->startSpeed * (0.6f + 0.8f * Hash01(k, 2));
                 const Vector3 at = origin + dir.normalized() * (speed * age);
                 const float half = p->startSize * 0.5f;
                 Color c = Linear(p->color);

@@ -76,6 +76,10 @@ void GlMeshPass::SetMaterial(const FrameMesh& m, GlTextureCache& textures) {
     glUniform3f(program_.At("uEmission"), m.emission.r, m.emission.g, m.emission.b);
     const bool textured = static_cast<bool>(m.texture);
     glUniform1i(program_.At("uHasTex"), textured ? 1 : 0);
+    glUniform1f(program_.At("uTiling"), std::max(0.0f, m.tiling));
+    glUniform3f(program_.At("uObjectScale"), std::abs(m.objectScale.x), std::abs(m.objectScale.y),
+                std::abs(m.objectScale.z));
+    glUniform1f(program_.At("uBump"), std::max(0.0f, m.bump));
     glBindTexture(GL_TEXTURE_2D, textured ? textures.For(m.texture, true) : textures.white());
 }
 

@@ -9,14 +9,25 @@ layout(location = 2) in vec2 aUV;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
+uniform float uTiling;      // repeats per metre; 0: the mesh's own coordinates
+uniform vec3 uObjectScale;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUV;
+
+// Metres across the face, on the two axes the face lies most along.
+vec2 boxUV(vec3 p, vec3 n) {
+    vec3 a = abs(n);
+    if (a.x >= a.y && a.x >= a.z) return p.zy;
+    if (a.y >= a.z) return p.xz;
+    return p.xy;
+}
+
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
     vNormal = uNormalMatrix * aNormal;
-    vUV = aUV;
+    vUV = uTiling > 0.0 ? boxUV(aPos * uObjectScale, aNormal) * uTiling : aUV;
     gl_Position = uViewProj * w;
 }
 )";
@@ -30,6 +41,7 @@ uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform sampler2D uTex;
 uniform bool uHasTex;
+uniform float uBump;
 uniform vec3 uAmbientSky;     // light from above
 uniform vec3 uAmbientGround;  // and from below
 uniform vec3 uEye;
@@ -78,11 +90,27 @@ float lit(int slot, vec3 n, float dist) {
     return sum * 0.25;
 }
 
+// Tilts the normal along the slope of a height field over the surface (the texture's
+// brightness), from screen-space derivatives: no tangents needed.
+vec3 bumped(vec3 n, float height) {
+    vec3 dpdx = dFdx(vWorld), dpdy = dFdy(vWorld);
+    float dhdx = dFdx(height), dhdy = dFdy(height);
+    vec3 r1 = cross(dpdy, n), r2 = cross(n, dpdx);
+    float det = dot(dpdx, r1);
+    if (abs(det) < 1e-12) return n;
+    vec3 grad = sign(det) * (dhdx * r1 + dhdy * r2);
+    return normalize(abs(det) * n - grad);
+}
+
 void main() {
     vec4 albedo = uColor;
-    if (uHasTex) albedo *= texture(uTex, vUV);
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
+    if (uHasTex) {
+        vec4 t = texture(uTex, vUV);
+        albedo *= t;
+        if (uBump > 0.0) n = bumped(n, dot(t.rgb, vec3(0.3, 0.59, 0.11)) * uBump);
+    }
     vec3 toEye = normalize(uEye - vWorld);
     vec3 diffuse = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 specular = vec3(0.0);

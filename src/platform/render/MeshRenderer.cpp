@@ -13,6 +13,8 @@ HW_REGISTER_COMPONENT(MeshRenderer) {
     t.Property("color", &MeshRenderer::color, &MeshRenderer::SetColor);
     t.Property("emission", &MeshRenderer::emission, &MeshRenderer::SetEmission);
     t.Property("texture", &MeshRenderer::texture, &MeshRenderer::SetTexture);
+    t.Property("tiling", &MeshRenderer::tiling, &MeshRenderer::SetTiling);
+    t.Property("bump", &MeshRenderer::bump, &MeshRenderer::SetBump);
 }
 
 MeshRenderer::MeshRenderer() {

@@ -24,6 +24,17 @@ public:
     void SetEmission(Color c) { material().SetColor(Material::kEmissionColor, c); }
     std::shared_ptr<Texture> texture() const { return material().mainTexture(); }
     void SetTexture(std::shared_ptr<Texture> t) { material().SetMainTexture(std::move(t)); }
+    // Texture repeats per metre ("_Tiling"): 0 stretches it over each face as the mesh says;
+    // above 0 it repeats at that rate whatever the object's scale, so a long wall and a short
+    // one show bricks of one size.
+    float tiling() const { return material().GetFloat(kTiling); }
+    void SetTiling(float t) { material().SetFloat(kTiling, t); }
+    // How deep the texture's dark parts seem under a moving light, metres ("_BumpScale").
+    float bump() const { return material().GetFloat(kBump); }
+    void SetBump(float b) { material().SetFloat(kBump, b); }
+
+    static constexpr const char* kTiling = "_Tiling";
+    static constexpr const char* kBump = "_BumpScale";
 
     // The world-space box around the mesh or model as it is placed now.
     void GetBounds(Vector3& min, Vector3& max) const;

@@ -66,6 +66,11 @@ struct FrameMesh {
     Color color = Color::white();
     Color emission = Color::black();
     FrameImage texture;
+    // Texture repeats per metre of the surface as placed (its object's scale counted), taken
+    // along the two axes across each face; 0 keeps the mesh's own texture coordinates.
+    float tiling = 0;
+    Vector3 objectScale = Vector3::one();
+    float bump = 0;  // how deep the texture's light and dark parts seem, metres
 };
 
 enum class QuadTexture { None, Image, Font };

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/math/Mathf.h"
+#include "platform/render/RecipePatterns.h"
 #include "platform/render/RecipeReader.h"
 
 namespace hw {
@@ -13,7 +14,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-enum class ShapeKind { Solid, Gradient, Circle, Ring, Rect, Line, Polygon };
+enum class ShapeKind { Solid, Gradient, Circle, Ring, Rect, Line, Polygon, Noise, Bricks, Stripes };
 enum class Direction { Vertical, Horizontal, Radial };
 
 struct Shape {
@@ -24,6 +25,9 @@ struct Shape {
     Vector2 a, b;  // centre, or min and max, or the two ends of a line
     float radius = 0, width = 0, corner = 0;
     std::vector<Vector2> points;
+    // Patterns: noise cells and octaves; brick courses and columns; stripes in `count`.
+    int cells = 4, octaves = 4, seed = 0, rows = 8, columns = 4, count = 8;
+    float offset = 0.5f, joint = 0.08f, variation = 0.15f, fill = 0.5f;
 };
 
 struct KindInfo {
@@ -40,7 +44,47 @@ const KindInfo kKinds[] = {
     {"rect", ShapeKind::Rect, {"min", "max", "cornerRadius", "color"}},
     {"line", ShapeKind::Line, {"from", "to", "width", "color"}},
     {"polygon", ShapeKind::Polygon, {"points", "color"}},
+    {"noise", ShapeKind::Noise, {"colors", "cells", "octaves", "seed"}},
+    {"bricks",
+     ShapeKind::Bricks,
+     {"color", "jointColor", "rows", "columns", "offset", "joint", "variation", "seed"}},
+    {"stripes", ShapeKind::Stripes, {"color", "count", "fill", "direction"}},
 };
+
+bool ReadColors(const Json& j, RecipeReader& r, Shape& s) {
+    if (!j.contains("colors") || !j["colors"].is_array() || j["colors"].size() != 2)
+        return r.Fail("'colors' expected [from, to]");
+    return r.ColorValue(j["colors"][0], "colors", s.color) &&
+           r.ColorValue(j["colors"][1], "colors", s.endColor);
+}
+
+bool ReadPattern(const Json& j, RecipeReader& r, Shape& s) {
+    switch (s.kind) {
+        case ShapeKind::Noise:
+            return ReadColors(j, r, s) && r.Whole(j, "cells", s.cells, 1, 64) &&
+                   r.Whole(j, "octaves", s.octaves, 1, 6) && r.Whole(j, "seed", s.seed, 0, 1 << 30);
+        case ShapeKind::Bricks:
+            s.endColor = {0.55f, 0.53f, 0.5f, 1};
+            return r.ColorAt(j, "jointColor", s.endColor) && r.Whole(j, "rows", s.rows, 1, 256) &&
+                   r.Whole(j, "columns", s.columns, 1, 256) &&
+                   r.Number(j, "offset", s.offset, 0, 1) &&
+                   r.Number(j, "joint", s.joint, 0, 0.9f) &&
+                   r.Number(j, "variation", s.variation, 0, 1) &&
+                   r.Whole(j, "seed", s.seed, 0, 1 << 30);
+        case ShapeKind::Stripes: {
+            const Json* given = j.contains("direction") ? &j["direction"] : nullptr;
+            const std::string dir = !given               ? "vertical"
+                                    : given->is_string() ? given->get<std::string>()
+                                                         : "";
+            if (dir != "vertical" && dir != "horizontal")
+                return r.Fail("'direction' is vertical or horizontal");
+            s.direction = dir == "vertical" ? Direction::Vertical : Direction::Horizontal;
+            return r.Whole(j, "count", s.count, 1, 1024) && r.Number(j, "fill", s.fill, 0, 1);
+        }
+        default:
+            return true;
+    }
+}
 
 bool ReadShape(const Json& j, RecipeReader& r, Shape& s) {
     if (!j.is_object() || !j.contains("shape") || !j["shape"].is_string())
@@ -51,7 +95,8 @@ bool ReadShape(const Json& j, RecipeReader& r, Shape& s) {
         if (name == k.name) info = &k;
     if (!info)
         return r.Fail("unknown shape \"" + name +
-                      "\" (solid, gradient, circle, ring, rect, line, polygon)");
+                      "\" (solid, gradient, circle, ring, rect, line, polygon, noise, bricks, "
+                      "stripes)");
     for (auto it = j.begin(); it != j.end(); ++it)
         if (it.key() != "shape" && !info->keys.contains(it.key()))
             return r.Fail("a " + name + " has no '" + it.key() + "'");
@@ -64,16 +109,16 @@ bool ReadShape(const Json& j, RecipeReader& r, Shape& s) {
     switch (s.kind) {
         case ShapeKind::Solid:
             return true;
+        case ShapeKind::Noise:
+        case ShapeKind::Bricks:
+        case ShapeKind::Stripes:
+            return ReadPattern(j, r, s);
         case ShapeKind::Gradient: {
             s.a = {0.5f, 0.5f};
             s.radius = 0.5f;
             if (!r.PointAt(j, "center", s.a) || !r.Number(j, "radius", s.radius, 0, kBig))
                 return false;
-            if (!j.contains("colors") || !j["colors"].is_array() || j["colors"].size() != 2)
-                return r.Fail("'colors' expected [from, to]");
-            if (!r.ColorValue(j["colors"][0], "colors", s.color) ||
-                !r.ColorValue(j["colors"][1], "colors", s.endColor))
-                return false;
+            if (!ReadColors(j, r, s)) return false;
             if (j.contains("direction") && !j["direction"].is_string())
                 return r.Fail("'direction' is vertical, horizontal or radial");
             std::string dir = j.value("direction", std::string("vertical"));
@@ -186,6 +231,28 @@ Color Paint(const Shape& s, Vector2 p, float w, float h) {
             return covered(SegmentDistance(p, s.a, s.b) - s.width * 0.5f);
         case ShapeKind::Polygon:
             return covered(PolygonDistance(p, s.points));
+        case ShapeKind::Noise:
+            return Color::Lerp(s.color, s.endColor,
+                               TileableNoise({p.x / w, p.y / h}, s.cells, s.octaves,
+                                             static_cast<uint32_t>(s.seed)));
+        case ShapeKind::Bricks: {
+            const BrickSample b = SampleBricks({p.x / w, p.y / h}, s.rows, s.columns, s.offset,
+                                               s.joint, static_cast<float>(s.rows) / h);
+            const float shade =
+                1 + s.variation * (Hash01(b.id, static_cast<uint32_t>(s.seed)) * 2 - 1);
+            Color brick{s.color.r * shade, s.color.g * shade, s.color.b * shade, s.color.a};
+            return Color::Lerp(brick, s.endColor, b.joint);
+        }
+        case ShapeKind::Stripes: {
+            const float t = s.direction == Direction::Vertical ? p.x / w : p.y / h;
+            const float pixel = s.count / (s.direction == Direction::Vertical ? w : h);
+            const float phase = t * s.count - std::floor(t * s.count);
+            // Distance outside the stripe [0, fill) of each period, in pixels.
+            const float outside = std::min(std::abs(phase - s.fill * 0.5f) - s.fill * 0.5f,
+                                           std::abs(phase - 1 - s.fill * 0.5f) - s.fill * 0.5f) /
+                                  pixel;
+            return covered(outside);
+        }
     }
     return Color::clear();
 }

@@ -17,7 +17,12 @@ namespace hw {
 // | "radial" with center and radius), "circle" (center, radius), "ring" (center, radius,
 // width), "rect" (min, max, cornerRadius), "line" (from, to, width; round ends), "polygon"
 // (points). Points are fractions of the image from its lower-left corner; lengths are
-// fractions of the image's shorter side. Edges are anti-aliased over one pixel.
+// fractions of the image's shorter side. Edges are anti-aliased over one pixel. Patterns that
+// repeat seamlessly, for textures that tile: "noise" (colors: [from, to]; cells across 1..64,
+// octaves 1..6, seed), "bricks" (color, jointColor, rows and columns 1..256, offset of every
+// other row 0..1, joint width in rows' heights, variation of each brick's shade 0..1, seed;
+// also tiles and planks), "stripes" (color, count, fill: the covered part of each period,
+// direction "vertical" | "horizontal").
 class SpriteRecipe {
 public:
     static constexpr int kMaxSize = 2048;
