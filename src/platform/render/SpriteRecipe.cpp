@@ -58,6 +58,13 @@ bool ReadColors(const Json& j, RecipeReader& r, Shape& s) {
            r.ColorValue(j["colors"][1], "colors", s.endColor);
 }
 
+// Shifted rows alternate; an odd count would repeat with two alike meeting.
+bool EvenRowsWhenOffset(RecipeReader& r, const Shape& s) {
+    if (s.offset > 0 && s.rows % 2 != 0)
+        return r.Fail("'rows' must be even when every other row is offset");
+    return true;
+}
+
 bool ReadPattern(const Json& j, RecipeReader& r, Shape& s) {
     switch (s.kind) {
         case ShapeKind::Noise:
@@ -70,7 +77,7 @@ bool ReadPattern(const Json& j, RecipeReader& r, Shape& s) {
                    r.Number(j, "offset", s.offset, 0, 1) &&
                    r.Number(j, "joint", s.joint, 0, 0.9f) &&
                    r.Number(j, "variation", s.variation, 0, 1) &&
-                   r.Whole(j, "seed", s.seed, 0, 1 << 30);
+                   r.Whole(j, "seed", s.seed, 0, 1 << 30) && EvenRowsWhenOffset(r, s);
         case ShapeKind::Stripes: {
             const Json* given = j.contains("direction") ? &j["direction"] : nullptr;
             const std::string dir = !given               ? "vertical"
