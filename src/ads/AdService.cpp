@@ -51,17 +51,30 @@ void AdService::showInterstitial() {
                       " seconds.");
         return;
     }
-    secondsCounter = 0;
-    StopRoutine(showIntRoutine);
-    showIntRoutine = StartRoutine(ShowRoutine());
+    StartShowing(false);
 }
 
-hw::Routine AdService::ShowRoutine() {
+void AdService::ForceInterstitial() {
+    if (!AllowAds) return;
+    hw::Log::Info("AllowAds");
+    hw::Log::Info("Show Interstitial");
+    if (!CapPasses()) return;
+    StartShowing(true);
+}
+
+void AdService::StartShowing(bool forced) {
+    secondsCounter = 0;
+    StopRoutine(showIntRoutine);
+    showIntRoutine = StartRoutine(ShowRoutine(forced));
+}
+
+hw::Routine AdService::ShowRoutine(bool forced) {
     // The waits are game time: a frozen game all but stops them.
     for (int count = 0; !hw::AdsSdk::Current().InterstitialAvailable() && count < 30; ++count)
         co_await hw::Wait(1.0);
-    if (!hw::AdsSdk::Current().InterstitialAvailable() || (_settings && _settings->useVR) ||
-        hw::XRManager::Current().isDeviceActive()) {
+    const bool inHeadset =
+        (_settings && _settings->useVR) || hw::XRManager::Current().isDeviceActive();
+    if (!hw::AdsSdk::Current().InterstitialAvailable() || (!forced && inHeadset)) {
         hw::Log::Info("Cant reach ad server in desired time.");
         co_return;
     }
@@ -85,6 +98,7 @@ HW_REGISTER_COMPONENT(AdService) {
     t.Field("AdCapSeconds", &AdService::AdCapSeconds);
     t.Field("AllowAds", &AdService::AllowAds);
     t.Operation("showInterstitial", &AdService::showInterstitial);
+    t.Operation("ForceInterstitial", &AdService::ForceInterstitial);
 }
 
 }  // namespace ward

@@ -20,12 +20,17 @@ public:
 
     // A request under the cap; refused in test mode, in VR and while an XR device is active.
     void showInterstitial();
+    // A request under the cap without those exclusions: the advert before a VR level loads,
+    // shown while the menu still runs without the headset view.
+    void ForceInterstitial();
     // The ads SDK's callback when an interstitial closes.
     void InterstitialClosed(std::string advertiser);
 
 private:
     hw::Routine CountSeconds();
-    hw::Routine ShowRoutine();
+    // Waits up to 30 s of game time for an advert; a forced one ignores the VR checks.
+    hw::Routine ShowRoutine(bool forced);
+    void StartShowing(bool forced);
     // The frequency cap: the first two requests pass, later ones AdCapSeconds apart.
     bool CapPasses();
 

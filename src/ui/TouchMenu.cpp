@@ -3,24 +3,56 @@
 #include "ads/AdService.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
+#include "platform/render/TextLabel.h"
+#include "platform/storage/SaveStore.h"
+#include "progression/PlayerLink.h"
+#include "progression/SaveKeys.h"
+#include "progression/SaveTypeGame.h"
 #include "progression/Settings.h"
+#include "ui/SelectorTexts.h"
 
 namespace ward {
+
+namespace {
+void SetActive(const hw::Ref<hw::GameObject>& object, bool active) {
+    if (object) object->SetActive(active);
+}
+
+hw::TextLabel* LabelAt(hw::GameObject& panel, const char* path) {
+    hw::Transform* t = panel.transform().Find(path);
+    return t ? t->gameObject().GetComponent<hw::TextLabel>() : nullptr;
+}
+
+void SetText(const hw::Ref<hw::TextLabel>& label, const std::optional<std::string>& text) {
+    if (label && text) label->text = *text;
+}
+
+// The player component on the nearest of `object`'s parents that has one.
+PlayerLink PlayerAbove(hw::GameObject& object) {
+    for (hw::Transform* t = object.transform().parent(); t; t = t->parent())
+        if (PlayerLink link(&t->gameObject()); link) return link;
+    return {};
+}
+}  // namespace
 
 void TouchMenu::Start() {
     if (hw::GameObject* settings = hw::GameObject::FindWithTag("Settings")) {
         _Settings = settings->GetComponent<Settings>();
         _AdService = settings->GetComponent<AdService>();
+        if (hw::Transform* canvas = settings->transform().Find("Canvas"))
+            _GDPRConsent = &canvas->gameObject();
     }
 }
 
 void TouchMenu::ShowPanel(const hw::Ref<hw::GameObject>& panel) {
     hw::Time::SetTimeScale(kFrozenTimeScale);
-    if (_Canvas) _Canvas->SetActive(true);
-    if (panel) panel->SetActive(true);
+    SetActive(_Canvas, true);
+    SetActive(panel, true);
     _ActiveMenu = panel;
-    if (_TouchControls) _TouchControls->SetActive(false);
+    SetActive(_TouchControls, false);
     Click();
 }
 
@@ -28,9 +60,121 @@ void TouchMenu::Click() {
     if (_AudioSource && _ClickSound) _AudioSource->PlayOneShot(_ClickSound);
 }
 
+void TouchMenu::LoadPauseMenu() {
+    ShowPanel(_PauseMenu);
+}
+
 void TouchMenu::LoadDeathMenu() {
     ShowPanel(_DeathMenu);
     if (_AdService) _AdService->showInterstitial();
+}
+
+void TouchMenu::LoadGameEndMenu() {
+    ShowPanel(_GameEndMenu);
+}
+
+void TouchMenu::LoadSettingsMenu(hw::Ref<hw::GameObject> obj) {
+    _ActualSettingsMenu = obj;
+    SetActive(obj, true);
+    SetActive(_ActiveMenu, false);
+    _ActualGraphicsText = nullptr;
+    _ActualDifficultyText = nullptr;
+    if (obj) {
+        _ActualGraphicsText = LabelAt(*obj, "Buttons/GraphicsPanel/GraphicsText");
+        _ActualDifficultyText = LabelAt(*obj, "Buttons/DifficultyPanel/DifficultyText");
+    }
+    RefreshSettingsTexts();
+    Click();
+}
+
+void TouchMenu::RefreshSettingsTexts() {
+    if (!_Settings) return;
+    SetText(_ActualGraphicsText, GraphicsText(_Settings->graphics));
+    SetText(_ActualDifficultyText, DifficultyText(_Settings->difficulty));
+}
+
+void TouchMenu::ExitSettingsMenu() {
+    SetActive(_ActualSettingsMenu, false);
+    if (_Settings) _Settings->SaveSettings();
+    Click();
+    StartRoutine(CloseSettingsMenu());
+}
+
+hw::Routine TouchMenu::CloseSettingsMenu() {
+    SetActive(_LoadingMenu, true);
+    // Lets the loading panel be drawn before the graphics change stalls a frame.
+    for (int i = 0; i < 5; ++i) co_await hw::EndOfFrame();
+    if (_Settings) _Settings->UpdateGraphics();
+    co_await hw::Wait(kSettingsCloseWait);
+    SetActive(_LoadingMenu, false);
+    SetActive(_ActiveMenu, true);
+}
+
+void TouchMenu::SettingsMenu_GraphicsLeft() {
+    if (_Settings) _Settings->graphics = StepDown(_Settings->graphics);
+    RefreshSettingsTexts();
+    Click();
+}
+
+void TouchMenu::SettingsMenu_GraphicsRight() {
+    if (_Settings) _Settings->graphics = StepUp(_Settings->graphics);
+    RefreshSettingsTexts();
+    Click();
+}
+
+void TouchMenu::SettingsMenu_DifficultyLeft() {
+    if (_Settings) _Settings->difficulty = StepDown(_Settings->difficulty);
+    RefreshSettingsTexts();
+    Click();
+}
+
+void TouchMenu::SettingsMenu_DifficultyRight() {
+    if (_Settings) _Settings->difficulty = StepUp(_Settings->difficulty);
+    RefreshSettingsTexts();
+    Click();
+}
+
+void TouchMenu::ShowGDPRDialogue() {
+    SetActive(_GDPRConsent, true);
+}
+
+void TouchMenu::ContinueGame() {
+    SetActive(_PauseMenu, false);
+    SetActive(_Canvas, false);
+    SetActive(_TouchControls, true);
+    Click();
+    hw::Time::SetTimeScale(1.0f);
+}
+
+void TouchMenu::Leave(const char* scene) {
+    hw::Time::SetTimeScale(1.0f);
+    SetActive(_LoadingMenu, true);
+    world().LoadScene(scene);
+}
+
+void TouchMenu::ExitGame() {
+    hw::Time::SetTimeScale(1.0f);
+    Click();
+    PlayerAbove(gameObject()).Call("CloseEyes");
+    SetActive(_ActiveMenu, false);
+    Leave("MainMenu");
+}
+
+void TouchMenu::RestartGame() {
+    SetActive(_PauseMenu, false);
+    if (_Settings) _Settings->loadNextStage = false;
+    Click();
+    Leave("Level_1");
+}
+
+void TouchMenu::RetryGame() {
+    SetActive(_DeathMenu, false);
+    Click();
+    const int slot = _Settings ? _Settings->_SavegameSlot : 1;
+    std::optional<hw::SaveTypeGame> header =
+        hw::SaveStore::Current().Load<hw::SaveTypeGame>(SaveKeys::Header(slot));
+    if (_Settings) _Settings->loadNextStage = header.has_value();
+    Leave(header ? header->_Scene.c_str() : "Level_1");
 }
 
 HW_REGISTER_COMPONENT(TouchMenu) {
@@ -42,7 +186,20 @@ HW_REGISTER_COMPONENT(TouchMenu) {
     t.Field("_LoadingMenu", &TouchMenu::_LoadingMenu);
     t.Field("_AudioSource", &TouchMenu::_AudioSource);
     t.Field("_ClickSound", &TouchMenu::_ClickSound);
+    t.Operation("LoadPauseMenu", &TouchMenu::LoadPauseMenu);
     t.Operation("LoadDeathMenu", &TouchMenu::LoadDeathMenu);
+    t.Operation("LoadGameEndMenu", &TouchMenu::LoadGameEndMenu);
+    t.Operation("LoadSettingsMenu", &TouchMenu::LoadSettingsMenu);
+    t.Operation("ExitSettingsMenu", &TouchMenu::ExitSettingsMenu);
+    t.Operation("SettingsMenu_GraphicsLeft", &TouchMenu::SettingsMenu_GraphicsLeft);
+    t.Operation("SettingsMenu_GraphicsRight", &TouchMenu::SettingsMenu_GraphicsRight);
+    t.Operation("SettingsMenu_DifficultyLeft", &TouchMenu::SettingsMenu_DifficultyLeft);
+    t.Operation("SettingsMenu_DifficultyRight", &TouchMenu::SettingsMenu_DifficultyRight);
+    t.Operation("ShowGDPRDialogue", &TouchMenu::ShowGDPRDialogue);
+    t.Operation("ContinueGame", &TouchMenu::ContinueGame);
+    t.Operation("ExitGame", &TouchMenu::ExitGame);
+    t.Operation("RestartGame", &TouchMenu::RestartGame);
+    t.Operation("RetryGame", &TouchMenu::RetryGame);
 }
 
 }  // namespace ward

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/AdService.h"
+#include "ads/GDPRDialogue.h"
 #include "platform/ads/AdsSdk.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -111,6 +112,93 @@ TEST_F(Ads, ABuildWithoutAdvertsHasNoService) {
     none->AllowAds = false;
     world.Steps(2);
     EXPECT_FALSE(none);
+}
+
+TEST_F(Ads, TheForcedAdvertShowsInVRAndSharesTheCap) {
+    hw::AdsSdk& sdk = world.Module<hw::AdsSdk>();
+    sdk.settings().fillDelay = 0;
+    sdk.Initialize();
+    settings->useVR = true;
+    ads->ForceInterstitial();
+    world.Step();
+    EXPECT_TRUE(world.log().Contains("Interstitial Available"));
+    EXPECT_TRUE(sdk.interstitialShowing());
+    sdk.Close();
+
+    ads->ForceInterstitial();  // the second free one
+    world.log().Clear();
+    ads->ForceInterstitial();
+    Run(2.0);
+    EXPECT_TRUE(world.log().Contains("Show Interstitial"));
+    EXPECT_FALSE(world.log().Contains("Ad Cap Limit")) << "a refused forced request says nothing";
+    EXPECT_FALSE(world.log().Contains("Interstitial Available"));
+}
+
+TEST_F(Ads, TheClosedCallbackReportsOnlyWithTheDebugFlag) {
+    hw::AdsSdk& sdk = world.Module<hw::AdsSdk>();
+    sdk.settings().fillDelay = 0;
+    sdk.settings().advertisers = {"Marsh Road Apps"};
+    sdk.Initialize();
+    const std::string line = "Interstitial closed from: Marsh Road Apps -> Resume Game ";
+    for (bool debug : {false, true}) {
+        sdk.debug = debug;
+        ads->showInterstitial();
+        world.Step();
+        ASSERT_TRUE(sdk.interstitialShowing()) << debug;
+        sdk.Close();
+        world.Step();
+        EXPECT_EQ(world.log().Contains(line), debug) << debug;
+        EXPECT_EQ(!sdk.debugLines().empty() && sdk.debugLines().back() == line, debug) << debug;
+    }
+}
+
+// The settings object with its consent dialog, as the menu scene holds it.
+GDPRDialogue& AddDialogue(hw::World& world) {
+    hw::GameObject& go = world.CreateGameObject("Settings");
+    hw::GameObject& canvas = world.CreateGameObject("Canvas");
+    canvas.transform().SetParent(&go.transform());
+    const hw::SaveStorageOptions fast = hw::test::FastOptions();
+    world.Module<hw::SaveStore>().SetKeyDerivationCost(fast.kdfOps, fast.kdfMemoryBytes);
+    GDPRDialogue& dialogue = go.AddComponent<GDPRDialogue>();
+    world.Step();
+    return dialogue;
+}
+
+TEST(Consent, AskedOnceAcrossRunsAndEitherAnswerStartsTheSdk) {
+    for (bool agree : {true, false}) {
+        SCOPED_TRACE(agree ? "agree" : "decline");
+        hw::test::TempFolder data;
+        hw::WorldOptions o;
+        o.dataDir = data.path().string();
+        {
+            hw::World world(o);
+            GDPRDialogue& dialogue = AddDialogue(world);
+            hw::AdsSdk& sdk = world.Module<hw::AdsSdk>();
+            EXPECT_TRUE(dialogue.canvas()->activeSelf());
+            EXPECT_FALSE(sdk.initialized()) << "not before the player answers";
+            agree ? dialogue.BtnAgree() : dialogue.BtnDecline();
+            EXPECT_FALSE(dialogue.canvas()->activeSelf());
+            EXPECT_TRUE(sdk.initialized());
+            EXPECT_EQ(sdk.initializedWithConsent(), agree);
+        }
+        hw::World world(o);
+        GDPRDialogue& dialogue = AddDialogue(world);
+        hw::AdsSdk& sdk = world.Module<hw::AdsSdk>();
+        EXPECT_TRUE(world.log().Contains("GDPR consent already set."));
+        EXPECT_FALSE(dialogue.canvas()->activeSelf());
+        EXPECT_TRUE(sdk.initialized());
+        EXPECT_EQ(sdk.initializedWithConsent(), agree);
+    }
+}
+
+TEST(Consent, ThePrivacyButtonAsksTheOpenerForThePrivacyAddressOnly) {
+    hw::test::TempFolder data;
+    hw::WorldOptions o;
+    o.dataDir = data.path().string();
+    hw::World world(o);
+    GDPRDialogue& dialogue = AddDialogue(world);
+    dialogue.BtnPrivacyPolicy();
+    EXPECT_TRUE(world.log().ContainsDiag(hw::Application::Address("privacy")));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "ServicesTestSupport.h"
 #include "platform/ads/AdsSdk.h"
 #include "platform/analytics/Analytics.h"
+#include "platform/core/Application.h"
 #include "platform/headset/HeadsetDisplay.h"
 #include "platform/xr/XRManager.h"
 
@@ -61,6 +62,42 @@ TEST(ServiceSettings, ValuesOfTheWrongKindKeepTheDefaults) {
          {"xr.failInit", "headset.displayFrequencies", "headset.listedAfterFrames", "ads.fillDelay",
           "ads.advertisers", "analytics.file"})
         EXPECT_TRUE(w.log().ContainsDiag(key)) << key;
+}
+
+TEST(ServiceSettings, AddressesComeFromTheProjectElseOurPlaceholders) {
+    ProjectWorld p(R"({ "addresses": { "store": "https://shop.example/ward", "web": 7 } })");
+    struct Case {
+        const char* name;
+        const char* address;
+    };
+    const Case cases[] = {
+        {"store", "https://shop.example/ward"},
+        {"web", "https://hollow-ward.example/"},  // a number keeps the placeholder
+        {"social", "https://hollow-ward.example/community"},
+        {"privacy", "https://hollow-ward.example/privacy"},
+        {"bank", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Application::Address(c.name), c.address) << c.name;
+}
+
+TEST(ServiceSettings, ThePlatformAndBuildKindAreThoseBuiltForUnlessTheStateSaysOtherwise) {
+    ProjectWorld p("{}");
+    EXPECT_EQ(Application::platform(), RuntimePlatform::Desktop);
+    EXPECT_FALSE(Application::isMobilePlatform());
+#ifdef NDEBUG
+    EXPECT_FALSE(Application::isDevelopmentBuild());
+#else
+    EXPECT_TRUE(Application::isDevelopmentBuild());
+#endif
+    for (RuntimePlatform phone : {RuntimePlatform::Android, RuntimePlatform::IPhone}) {
+        p.world->app().platform = phone;
+        EXPECT_EQ(Application::platform(), phone);
+        EXPECT_TRUE(Application::isMobilePlatform());
+    }
+    for (bool development : {true, false}) {
+        p.world->app().developmentBuild = development;
+        EXPECT_EQ(Application::isDevelopmentBuild(), development);
+    }
 }
 
 }  // namespace

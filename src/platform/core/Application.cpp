@@ -10,8 +10,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/core/SettingsBlock.h"
 #include "platform/core/World.h"
 
 extern char** environ;
@@ -150,6 +153,46 @@ bool Application::OpenURL(const std::string& url) {
     }
     Log::Diag("OpenURL: " + url);
     return true;
+}
+
+RuntimePlatform Application::platform() {
+#if defined(__ANDROID__)
+    constexpr RuntimePlatform built = RuntimePlatform::Android;
+#elif defined(__APPLE__) && defined(TARGET_OS_IPHONE) && TARGET_OS_IPHONE
+    constexpr RuntimePlatform built = RuntimePlatform::IPhone;
+#else
+    constexpr RuntimePlatform built = RuntimePlatform::Desktop;
+#endif
+    return App().platform.value_or(built);
+}
+
+bool Application::isMobilePlatform() {
+    return platform() != RuntimePlatform::Desktop;
+}
+
+bool Application::isDevelopmentBuild() {
+#ifdef NDEBUG
+    constexpr bool built = false;
+#else
+    constexpr bool built = true;
+#endif
+    return App().developmentBuild.value_or(built);
+}
+
+std::string Application::Address(const std::string& name) {
+    // Placeholders on a reserved domain until the game has real pages.
+    static const std::pair<const char*, const char*> kDefaults[] = {
+        {"store", "https://hollow-ward.example/store"},
+        {"web", "https://hollow-ward.example/"},
+        {"social", "https://hollow-ward.example/community"},
+        {"privacy", "https://hollow-ward.example/privacy"},
+    };
+    std::string address;
+    for (const auto& [key, value] : kDefaults)
+        if (name == key) address = value;
+    if (address.empty()) return address;
+    SettingsBlock(World::Current()->project(), "addresses").Read(name.c_str(), address);
+    return address;
 }
 
 int Application::targetFrameRate() {

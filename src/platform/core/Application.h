@@ -4,6 +4,9 @@
 
 namespace hw {
 
+// What the game runs on; the menus and adverts ask.
+enum class RuntimePlatform { Desktop, Android, IPhone };
+
 struct Resolution {
     int width = 1280;
     int height = 720;
@@ -21,6 +24,9 @@ struct ApplicationState {
     // The program that opens web addresses: unset means "xdg-open" in a window and none in
     // headless runs (a test or a bot must not start a browser); empty means none.
     std::optional<std::string> urlOpener;
+    // Unset: the platform and build kind this program was compiled for.
+    std::optional<RuntimePlatform> platform;
+    std::optional<bool> developmentBuild;
     Resolution screen;
     Resolution currentResolution;
     bool fullScreen = false;
@@ -44,6 +50,13 @@ struct Application {
     static bool CreateOwnerOnlyFolder(const std::string& path);
     static int targetFrameRate();
     static void SetTargetFrameRate(int fps);
+    static RuntimePlatform platform();
+    static bool isMobilePlatform();
+    // A build with its checks on (no NDEBUG), unless the state says otherwise.
+    static bool isDevelopmentBuild();
+    // The address named `name` ("store", "web", "social", "privacy") from the "addresses"
+    // block of project.json, else our own placeholder; empty for an unknown name.
+    static std::string Address(const std::string& name);
 };
 
 struct Screen {
