@@ -110,28 +110,23 @@ hw::Routine TouchMenu::CloseSettingsMenu() {
     SetActive(_ActiveMenu, true);
 }
 
+void TouchMenu::Select(int Settings::*level, int (*step)(int)) {
+    if (Settings* s = _Settings.get()) s->*level = step(s->*level);
+    RefreshSettingsTexts();
+    Click();
+}
+
 void TouchMenu::SettingsMenu_GraphicsLeft() {
-    if (_Settings) _Settings->graphics = StepDown(_Settings->graphics);
-    RefreshSettingsTexts();
-    Click();
+    Select(&Settings::graphics, StepDown);
 }
-
 void TouchMenu::SettingsMenu_GraphicsRight() {
-    if (_Settings) _Settings->graphics = StepUp(_Settings->graphics);
-    RefreshSettingsTexts();
-    Click();
+    Select(&Settings::graphics, StepUp);
 }
-
 void TouchMenu::SettingsMenu_DifficultyLeft() {
-    if (_Settings) _Settings->difficulty = StepDown(_Settings->difficulty);
-    RefreshSettingsTexts();
-    Click();
+    Select(&Settings::difficulty, StepDown);
 }
-
 void TouchMenu::SettingsMenu_DifficultyRight() {
-    if (_Settings) _Settings->difficulty = StepUp(_Settings->difficulty);
-    RefreshSettingsTexts();
-    Click();
+    Select(&Settings::difficulty, StepUp);
 }
 
 void TouchMenu::ShowGDPRDialogue() {

@@ -56,6 +56,8 @@ private:
     void ShowPanel(const hw::Ref<hw::GameObject>& panel);
     void Click();
     void RefreshSettingsTexts();
+    // One selector step of a settings level, shown and clicked.
+    void Select(int Settings::*level, int (*step)(int));
     // Unfreezes, shows the loading panel and replaces this scene with `scene` at once.
     void Leave(const char* scene);
     hw::Routine CloseSettingsMenu();
