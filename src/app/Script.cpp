@@ -113,6 +113,16 @@ std::string FindTarget(World& world, const std::string& path, const std::string&
 }
 }  // namespace
 
+namespace {
+std::string ArgumentsWanted(const std::string& member, const OperationInfo& op) {
+    if (op.argKinds.empty()) return member + " takes no argument";
+    if (op.argKinds.size() == 1) return member + " takes an argument (" + op.argKinds[0] + ")";
+    std::string kinds;
+    for (const auto& k : op.argKinds) kinds += (kinds.empty() ? "" : ", ") + k;
+    return member + " takes a list of arguments [" + kinds + "]";
+}
+}  // namespace
+
 std::vector<std::string> SplitScriptWords(const std::string& line, std::string& error) {
     std::vector<std::string> words;
     size_t i = 0;
@@ -269,9 +279,7 @@ std::string Script::Run(World& world, const Command& c) {
         }
         const OperationInfo* op = t.type->FindOperation(t.member);
         if (!op) return t.type->name + " has no operation \"" + t.member + "\"";
-        if (op->argKind.empty() != (w.size() == 3))
-            return op->argKind.empty() ? t.member + " takes no argument"
-                                       : t.member + " takes an argument (" + op->argKind + ")";
+        if (op->argKinds.empty() != (w.size() == 3)) return ArgumentsWanted(t.member, *op);
         World::Scope scope(world);
         if (!op->invoke(*t.component, w.size() == 4 ? &value : nullptr, ctx, err)) return err;
         return {};

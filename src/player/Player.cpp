@@ -413,6 +413,8 @@ HW_REGISTER_COMPONENT(Player) {
     t.Operation("InitControlsVRTouch", &Player::InitControlsVRTouch);
     t.Operation("InitControlsVRGamepad", &Player::InitControlsVRGamepad);
     t.Operation("InitControlsOculusVR", &Player::InitControlsOculusVR);
+    t.Operation("SetNewPosition", &Player::SetNewPosition);
+    t.Operation("CrouchTeleport", &Player::CrouchTeleport);
 }
 
 }  // namespace ward

@@ -156,6 +156,8 @@ HW_REGISTER_COMPONENT(Stages) {
     t.Operation("NextStage", &Stages::NextStage);
     t.Operation("SetPosition", &Stages::SetPosition);
     t.Operation("Death", &Stages::Death);
+    t.Operation("StartAudio", &Stages::StartAudio);
+    t.Operation("StopAudio", &Stages::StopAudio);
 }
 
 }  // namespace ward

@@ -47,6 +47,7 @@ HW_REGISTER_COMPONENT(Eyes) {
     t.Operation("CloseEyes", &Eyes::CloseEyes);
     t.Operation("OpenEyes", &Eyes::OpenEyes);
     t.Operation("SetAlpha", &Eyes::SetAlpha);
+    t.Operation("FadeAlpha", &Eyes::FadeAlpha);
 }
 
 }  // namespace ward

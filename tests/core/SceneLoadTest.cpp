@@ -36,6 +36,21 @@ public:
     std::string lastArg;
     void Use() { ++used; }
     void Say(std::string s) { lastArg = std::move(s); }
+    Vector3 placedAt;
+    bool placedKeepY = false;
+    void Place(Vector3 at, bool keepY) {
+        placedAt = at;
+        placedKeepY = keepY;
+    }
+    void Meet(Ref<GameObject> whom, int times, std::string words) {
+        other = whom;
+        count = times;
+        lastArg = std::move(words);
+    }
+    Routine SayLater(std::string s, float seconds) {
+        co_await Wait(seconds);
+        lastArg = std::move(s);
+    }
 };
 HW_REGISTER_COMPONENT(Sample) {
     t.Field("flag", &Sample::flag);
@@ -51,6 +66,9 @@ HW_REGISTER_COMPONENT(Sample) {
     t.Field("onUse", &Sample::onUse);
     t.Operation("Use", &Sample::Use);
     t.Operation("Say", &Sample::Say);
+    t.Operation("Place", &Sample::Place);
+    t.Operation("Meet", &Sample::Meet);
+    t.Operation("SayLater", &Sample::SayLater);
 }
 
 std::string SceneWith(const std::string& objects) {
@@ -135,6 +153,27 @@ TEST_F(SceneLoadTest, LoadErrorsNameFileObjectAndField) {
         {"bad event argument",
          R"({ "name": "A", "components": [ { "type": "Sample", "onUse": [ { "target": ".", "call": "Sample.Say", "arg": 3 } ] } ] })",
          "A: Sample.onUse: call 0: \"arg\": expected a string"},
+        {"argument list for one argument",
+         R"({ "name": "A", "components": [ { "type": "Sample", "onUse": [ { "target": ".", "call": "Sample.Say", "args": ["x"] } ] } ] })",
+         "A: Sample.onUse: call 0: Sample.Say takes one \"arg\", not \"args\""},
+        {"one argument for several",
+         R"({ "name": "A", "components": [ { "type": "Sample", "onUse": [ { "target": ".", "call": "Sample.Place", "arg": [1, 2, 3] } ] } ] })",
+         "A: Sample.onUse: call 0: Sample.Place takes \"args\": a list of 2 values"},
+        {"argument list too short",
+         R"({ "name": "A", "components": [ { "type": "Sample", "onUse": [ { "target": ".", "call": "Sample.Place", "args": [[1, 2, 3]] } ] } ] })",
+         "A: Sample.onUse: call 0: \"args\": expected a list of 2 values"},
+        {"second argument of the wrong kind",
+         R"({ "name": "A", "components": [ { "type": "Sample", "onUse": [ { "target": ".", "call": "Sample.Place", "args": [[1, 2, 3], 7] } ] } ] })",
+         "A: Sample.onUse: call 0: \"args\": value 2: expected true or false"},
+        {"argument naming no object",
+         R"({ "name": "A", "components": [ { "type": "Sample", "onUse": [ { "target": ".", "call": "Sample.Meet", "args": ["Ghost", 1, "hi"] } ] } ] })",
+         "A: Sample.onUse: call 0: \"args\": value 1: \"Ghost\" does not name an object"},
+        {"both arg and args",
+         R"({ "name": "A", "components": [ { "type": "Sample", "onUse": [ { "target": ".", "call": "Sample.Say", "arg": "x", "args": ["x"] } ] } ] })",
+         "A: Sample.onUse: call 0: takes \"arg\" or \"args\", not both"},
+        {"argument list for no argument",
+         R"({ "name": "A", "components": [ { "type": "Sample", "onUse": [ { "target": ".", "call": "Sample.Use", "args": [1, 2] } ] } ] })",
+         "A: Sample.onUse: call 0: Sample.Use takes no argument"},
         {"unknown object key", R"({ "name": "A", "positon": [0, 0, 0] })",
          "A: unknown key \"positon\""},
         {"bad layer", R"({ "name": "A", "layer": "Lava" })",
@@ -317,6 +356,45 @@ TEST_F(SceneLoadTest, EventListSkipsEntriesWhoseTargetIsGone) {
     world.Find("A")->GetComponent<Sample>()->onUse.Invoke();
     EXPECT_EQ(c->used, 1);
     EXPECT_TRUE(world.log().ContainsDiag("event skipped"));
+}
+
+TEST_F(SceneLoadTest, EventListCallsOperationsOfSeveralArguments) {
+    ASSERT_EQ(Load("args.json", SceneWith(R"(
+        { "name": "A", "components": [ { "type": "Sample", "onUse": [
+            { "target": "B", "call": "Sample.Place", "args": [[1, 2, 3], true] },
+            { "target": "B", "call": "Sample.Meet", "args": [".", 4, "hello"] },
+            { "target": "B", "call": "Sample.SayLater", "args": ["late", 0.5] } ] } ] },
+        { "name": "B", "components": [ { "type": "Sample" } ] })")),
+              "");
+    auto* a = world.Find("A")->GetComponent<Sample>();
+    auto* b = world.Find("B")->GetComponent<Sample>();
+    a->onUse.Invoke();
+    EXPECT_TRUE(b->placedAt == (Vector3{1, 2, 3}));
+    EXPECT_TRUE(b->placedKeepY);
+    EXPECT_EQ(b->other.get(), world.Find("A"));  // "." is the list's owner, not the target
+    EXPECT_EQ(b->count, 4);
+    EXPECT_EQ(b->lastArg, "hello");
+
+    // An operation returning a routine runs as one on the target's component.
+    world.Steps(29);
+    EXPECT_EQ(b->lastArg, "hello");
+    world.Steps(3);
+    EXPECT_EQ(b->lastArg, "late");
+
+    // Written back in the form the file uses.
+    Json written = a->onUse.Write();
+    EXPECT_EQ(written[0]["args"], Json::parse("[[1, 2, 3], true]"));
+    EXPECT_FALSE(written[0].contains("arg"));
+
+    // A list built in code; a value passed at invoke time never stands in for the list.
+    EventList list;
+    list.SetContext(world.Find("A"));
+    list.AddWithArgs("B", "Sample.Place", Json::parse("[[0, 5, 0], false]"));
+    list.Add("B", "Sample.Place");
+    list.Invoke(Json::parse("[[9, 9, 9], true]"));
+    EXPECT_TRUE(b->placedAt == (Vector3{0, 5, 0}));
+    EXPECT_FALSE(b->placedKeepY);
+    EXPECT_TRUE(world.log().ContainsDiag("Sample.Place: needs its arguments"));
 }
 
 TEST_F(SceneLoadTest, SandboxSceneLoadsAndRuns) {

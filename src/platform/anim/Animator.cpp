@@ -18,6 +18,9 @@ HW_REGISTER_COMPONENT(Animator) {
     t.Operation("Play", static_cast<void (Animator::*)(const std::string&)>(&Animator::Play));
     t.Operation("SetTrigger", &Animator::SetTrigger);
     t.Operation("ResetTrigger", &Animator::ResetTrigger);
+    t.Operation("SetBool", &Animator::SetBool);
+    t.Operation("CrossFade",
+                static_cast<void (Animator::*)(const std::string&, float)>(&Animator::CrossFade));
 }
 
 namespace {

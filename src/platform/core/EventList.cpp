@@ -25,7 +25,11 @@ bool IsSetActive(const Call& c) {
 }  // namespace
 
 void EventList::Add(std::string target, std::string call, Json arg) {
-    entries_.push_back({std::move(target), std::move(call), std::move(arg)});
+    entries_.push_back({std::move(target), std::move(call), std::move(arg), nullptr});
+}
+
+void EventList::AddWithArgs(std::string target, std::string call, Json args) {
+    entries_.push_back({std::move(target), std::move(call), nullptr, std::move(args)});
 }
 
 void EventList::SetContext(GameObject* owner, GameObject* prefabRoot) {
@@ -70,9 +74,37 @@ void EventList::InvokeEntry(const Entry& e, const Json* passed) const {
         return;
     }
     // An argument naming an object resolves like the target, from the list's owner.
-    if (!op->invoke(*c, op->argKind.empty() ? nullptr : arg, ctx, error))
-        Log::Diag("event skipped: " + e.call + ": " + error);
+    const size_t n = op->argKinds.size();
+    const Json* given = n == 0 ? nullptr : n == 1 ? arg : e.args.is_null() ? nullptr : &e.args;
+    if (!op->invoke(*c, given, ctx, error)) Log::Diag("event skipped: " + e.call + ": " + error);
 }
+
+namespace {
+// Empty when the entry's type, operation and arguments fit its target.
+std::string CheckArguments(const EventList::Entry& e, const ResolveContext& ctx,
+                           const GameObject& target) {
+    Call call;
+    SplitCall(e.call, call);
+    const TypeInfo* type = TypeRegistry::Instance().Find(call.type);
+    if (!type) return "unknown component type \"" + call.type + "\"";
+    const OperationInfo* op = type->FindOperation(call.op);
+    if (!op) return call.type + " has no operation \"" + call.op + "\"";
+    if (!type->FindOn(target)) return "\"" + e.target + "\" has no " + call.type;
+    const size_t n = op->argKinds.size();
+    std::string why;
+    if (n == 0 && !(e.arg.is_null() && e.args.is_null())) return e.call + " takes no argument";
+    if (n == 1) {
+        if (!e.args.is_null()) return e.call + " takes one \"arg\", not \"args\"";
+        if (!e.arg.is_null() && !op->checkArg(e.arg, ctx, why)) return "\"arg\": " + why;
+    }
+    if (n >= 2) {
+        if (e.args.is_null())
+            return e.call + " takes \"args\": a list of " + std::to_string(n) + " values";
+        if (!op->checkArg(e.args, ctx, why)) return "\"args\": " + why;
+    }
+    return {};
+}
+}  // namespace
 
 bool EventList::Read(const Json& j, const ResolveContext& ctx, std::string& error) {
     if (!j.is_array()) return error = "expected a list of calls", false;
@@ -87,10 +119,12 @@ bool EventList::Read(const Json& j, const ResolveContext& ctx, std::string& erro
             !item.contains("call") || !item["call"].is_string())
             return fail("needs \"target\" and \"call\" strings");
         for (auto& [key, v] : item.items())
-            if (key != "target" && key != "call" && key != "arg")
+            if (key != "target" && key != "call" && key != "arg" && key != "args")
                 return fail("unknown key \"" + key + "\"");
         Entry e{item["target"].get<std::string>(), item["call"].get<std::string>(),
-                item.value("arg", Json())};
+                item.value("arg", Json()), item.value("args", Json())};
+        if (!e.arg.is_null() && !e.args.is_null())
+            return fail("takes \"arg\" or \"args\", not both");
         Call call;
         if (!SplitCall(e.call, call)) return fail("\"call\" must be \"Type.Operation\"");
         std::string why;
@@ -99,15 +133,8 @@ bool EventList::Read(const Json& j, const ResolveContext& ctx, std::string& erro
         if (IsSetActive(call)) {
             if (!e.arg.is_boolean())
                 return fail("GameObject.SetActive needs \"arg\": true or false");
-        } else {
-            const TypeInfo* type = TypeRegistry::Instance().Find(call.type);
-            if (!type) return fail("unknown component type \"" + call.type + "\"");
-            const OperationInfo* op = type->FindOperation(call.op);
-            if (!op) return fail(call.type + " has no operation \"" + call.op + "\"");
-            if (!type->FindOn(*target)) return fail("\"" + e.target + "\" has no " + call.type);
-            if (op->argKind.empty() && !e.arg.is_null()) return fail(e.call + " takes no argument");
-            if (!op->argKind.empty() && !e.arg.is_null() && !op->checkArg(e.arg, ctx, why))
-                return fail("\"arg\": " + why);
+        } else if (auto err = CheckArguments(e, ctx, *target); !err.empty()) {
+            return fail(err);
         }
         entries.push_back(std::move(e));
     }
@@ -122,6 +149,7 @@ Json EventList::Write() const {
     for (const auto& e : entries_) {
         Json item = {{"target", e.target}, {"call", e.call}};
         if (!e.arg.is_null()) item["arg"] = e.arg;
+        if (!e.args.is_null()) item["args"] = e.args;
         a.push_back(item);
     }
     return a;

@@ -8,6 +8,7 @@ namespace hw {
 
 // A configurable list of calls, set in scene files as
 //   [ { "target": PATH, "call": "Type.Operation", "arg": VALUE }, ... ]
+// where an operation of two or more arguments takes "args": [VALUE, VALUE, ...] instead.
 // Invoked entry by entry in order; each target is resolved when invoked, and entries
 // whose target is gone are skipped with a diagnostic line. "GameObject.SetActive" is
 // available on every object.
@@ -16,7 +17,8 @@ public:
     struct Entry {
         std::string target;
         std::string call;
-        Json arg;  // null: no argument of its own
+        Json arg;   // null: no argument of its own
+        Json args;  // the list for an operation of several arguments, else null
     };
 
     void Invoke() const;
@@ -29,12 +31,13 @@ public:
 
     // For lists built in code; `context` is the object "." refers to.
     void Add(std::string target, std::string call, Json arg = nullptr);
+    void AddWithArgs(std::string target, std::string call, Json args);
     void SetContext(GameObject* owner, GameObject* prefabRoot = nullptr);
     const std::vector<Entry>& entries() const { return entries_; }
     bool empty() const { return entries_.empty(); }
 
     // Reads and checks a list: known type and operation, a target that resolves, an
-    // argument of the right kind.
+    // argument of the right kind, or a list with one value of the right kind per argument.
     bool Read(const Json& j, const ResolveContext& ctx, std::string& error);
     Json Write() const;
 

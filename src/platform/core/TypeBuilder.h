@@ -1,5 +1,7 @@
 #pragma once
+#include <tuple>
 #include <type_traits>
+#include <utility>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/FieldCodec.h"
@@ -52,8 +54,8 @@ public:
         return *this;
     }
 
-    // An operation with no argument or one argument; one that returns a Routine is
-    // started as a routine on the component.
+    // An operation with no argument, one argument, or several; one that returns a
+    // Routine is started as a routine on the component.
     template <class R, class C>
     TypeBuilder& Operation(const char* name, R (C::*fn)()) {
         static_assert(std::is_base_of_v<C, T>);
@@ -74,7 +76,7 @@ public:
         static_assert(FieldCodec<V>::supported, "no scene-file form for this argument");
         OperationInfo op;
         op.name = name;
-        op.argKind = FieldCodec<V>::Kind();
+        op.argKinds = {FieldCodec<V>::Kind()};
         op.checkArg = [](const Json& j, const ResolveContext& ctx, std::string& err) {
             V value{};
             return FieldCodec<V>::Read(j, value, ctx, err);
@@ -85,6 +87,37 @@ public:
             V value{};
             if (!FieldCodec<V>::Read(*arg, value, ctx, err)) return false;
             Call<R>([&] { return (static_cast<T&>(c).*fn)(std::move(value)); }, c);
+            return true;
+        };
+        info_.operations.push_back(std::move(op));
+        return *this;
+    }
+
+    // Two or more arguments come as one list of values, each read like a field.
+    template <class R, class C, class A1, class A2, class... More>
+    TypeBuilder& Operation(const char* name, R (C::*fn)(A1, A2, More...)) {
+        static_assert(std::is_base_of_v<C, T>);
+        using Values = std::tuple<std::decay_t<A1>, std::decay_t<A2>, std::decay_t<More>...>;
+        OperationInfo op;
+        op.name = name;
+        op.argKinds = {FieldCodec<std::decay_t<A1>>::Kind(), FieldCodec<std::decay_t<A2>>::Kind(),
+                       FieldCodec<std::decay_t<More>>::Kind()...};
+        op.checkArg = [](const Json& j, const ResolveContext& ctx, std::string& err) {
+            Values values;
+            return ReadAll(j, values, ctx, err);
+        };
+        op.invoke = [fn](Component& c, const Json* args, const ResolveContext& ctx,
+                         std::string& err) {
+            if (!args) return err = "needs its arguments", false;
+            Values values;
+            if (!ReadAll(*args, values, ctx, err)) return false;
+            Call<R>(
+                [&] {
+                    return std::apply(
+                        [&](auto&&... v) { return (static_cast<T&>(c).*fn)(std::move(v)...); },
+                        values);
+                },
+                c);
             return true;
         };
         info_.operations.push_back(std::move(op));
@@ -105,6 +138,29 @@ public:
     }
 
 private:
+    template <class Tuple>
+    static bool ReadAll(const Json& j, Tuple& values, const ResolveContext& ctx, std::string& err) {
+        constexpr size_t n = std::tuple_size_v<Tuple>;
+        if (!j.is_array() || j.size() != n)
+            return err = "expected a list of " + std::to_string(n) + " values", false;
+        return ReadEach(j, values, ctx, err, std::make_index_sequence<n>{});
+    }
+
+    template <class Tuple, size_t... I>
+    static bool ReadEach(const Json& j, Tuple& values, const ResolveContext& ctx, std::string& err,
+                         std::index_sequence<I...>) {
+        return (ReadOne<I>(j, values, ctx, err) && ...);
+    }
+
+    template <size_t I, class Tuple>
+    static bool ReadOne(const Json& j, Tuple& values, const ResolveContext& ctx, std::string& err) {
+        using V = std::tuple_element_t<I, Tuple>;
+        static_assert(FieldCodec<V>::supported, "no scene-file form for this argument");
+        if (FieldCodec<V>::Read(j[I], std::get<I>(values), ctx, err)) return true;
+        err = "value " + std::to_string(I + 1) + ": " + err;
+        return false;
+    }
+
     template <class R, class F>
     static void Call(F&& f, Component& c) {
         if constexpr (std::is_same_v<R, Routine>) {

@@ -21,10 +21,11 @@ struct FieldInfo {
 
 struct OperationInfo {
     std::string name;
-    std::string argKind;  // empty: takes no argument
-    // Calls the operation; `arg` is null for one without an argument.
+    std::vector<std::string> argKinds;  // one per argument; empty: takes none
+    // Calls the operation; `arg` is null for one without an argument, the value for one
+    // argument, and a list of values for two or more.
     std::function<bool(Component&, const Json* arg, const ResolveContext&, std::string&)> invoke;
-    // Checks an argument at load time without calling anything.
+    // Checks an argument (or the list of them) at load time without calling anything.
     std::function<bool(const Json&, const ResolveContext&, std::string&)> checkArg;
 };
 
