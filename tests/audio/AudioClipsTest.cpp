@@ -89,6 +89,44 @@ TEST_F(AudioClipsTest, SceneFieldsShareEachClipOfTheWorld) {
     EXPECT_NE(error.find("is not valid"), std::string::npos) << error;
 }
 
+// Scenes load clips ahead: the render runs on a worker and the clip's first read waits for it.
+TEST_F(AudioClipsTest, LoadAheadGivesTheSameClipAsLoad) {
+    for (const char* name : {"tick", "step_3", "both"}) {
+        SCOPED_TRACE(name);
+        ClipResult ahead = AudioClips::LoadAhead(root_, name);
+        ClipResult now = AudioClips::Load(root_, name);
+        ASSERT_TRUE(ahead) << ahead.error;
+        EXPECT_EQ(ahead.clip->name(), name);
+        EXPECT_EQ(ahead.clip->sampleRate(), now.clip->sampleRate());
+        EXPECT_EQ(ahead.clip->channels(), now.clip->channels());
+        EXPECT_EQ(ahead.clip->samples(), now.clip->samples());
+        EXPECT_TRUE(ahead.clip->ready());
+    }
+    // What the parser refuses is still refused at once.
+    ClipResult broken = AudioClips::LoadAhead(root_, "broken");
+    EXPECT_FALSE(broken);
+    EXPECT_NE(broken.error.find("unknown value 'bell'"), std::string::npos) << broken.error;
+}
+
+// A mix that fails on the worker cannot fail the load any more: the clip plays as silence and
+// the reason reaches the log of the World that reads it.
+TEST_F(AudioClipsTest, AMixThatFailsAheadIsSilentAndLogged) {
+    Write("quiet.json", R"({ "length": 0.1, "gain": 0,
+        "layers": [ { "source": { "type": "noise" } } ] })");
+    WorldOptions options;
+    options.seed = 1;
+    options.assetsDir = root_.string();
+    World world(options);
+    World::Scope scope(world);
+    std::string error;
+    std::shared_ptr<AudioClip> clip = world.assets().Get<AudioClip>(world, "quiet", error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_EQ(clip->frames(), 0u);
+    EXPECT_EQ(clip->length(), 0.0);
+    EXPECT_TRUE(world.log().ContainsDiag((root_ / "audio" / "quiet.json").string() +
+                                         ": the mix is silent"));
+}
+
 TEST_F(AudioClipsTest, ExplainsWhatIsMissingOrWrong) {
     const std::string dir = (root_ / "audio").string();
     const std::pair<const char*, std::string> cases[] = {

@@ -1,6 +1,9 @@
 #pragma once
+#include <atomic>
 #include <cstddef>
+#include <future>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -11,25 +14,45 @@ namespace hw {
 // Sound data in memory: float samples in [-1, 1], interleaved by channel.
 class AudioClip {
 public:
+    // Samples a worker is still rendering, or the reason it could not.
+    struct Rendering {
+        std::vector<float> samples;
+        std::string error;
+    };
+
     // `samples` holds a whole number of frames of `channels` (1 or 2) samples each.
     AudioClip(std::string name, int sampleRate, int channels, std::vector<float> samples);
+    // Samples that arrive later: the first read waits for them. A failed render leaves the
+    // clip silent (no frames) and logs its reason (a diagnostic) to the World of the thread
+    // that first reads it.
+    AudioClip(std::string name, int sampleRate, int channels, std::future<Rendering> pending);
 
     const std::string& name() const { return name_; }
     int sampleRate() const { return sampleRate_; }
     int channels() const { return channels_; }
-    size_t frames() const { return samples_.size() / static_cast<size_t>(channels_); }
-    const std::vector<float>& samples() const { return samples_; }
+    size_t frames() const { return samples().size() / static_cast<size_t>(channels_); }
+    const std::vector<float>& samples() const {
+        if (!resolved_.load(std::memory_order_acquire)) Resolve();
+        return samples_;
+    }
     float Sample(size_t frame, int channel) const {
-        return samples_[frame * static_cast<size_t>(channels_) + static_cast<size_t>(channel)];
+        return samples()[frame * static_cast<size_t>(channels_) + static_cast<size_t>(channel)];
     }
     // Seconds.
     double length() const { return static_cast<double>(frames()) / sampleRate_; }
+    // True once the samples are in memory (reading them will not wait).
+    bool ready() const;
 
 private:
+    void Resolve() const;
+
     std::string name_;
     int sampleRate_;
     int channels_;
-    std::vector<float> samples_;
+    mutable std::vector<float> samples_;
+    mutable std::future<Rendering> pending_;
+    mutable std::mutex resolving_;
+    mutable std::atomic<bool> resolved_{true};
 };
 
 // A clip, or the reason there is none (naming the file and what is wrong with it).

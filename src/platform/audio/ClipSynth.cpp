@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <future>
 #include <numbers>
 #include <vector>
 
@@ -323,9 +324,11 @@ std::vector<float> RenderLayer(const RecipeLayer& l, double pitch, double rate, 
     return buf;
 }
 
-}  // namespace
+AudioClip::Rendering Failed(std::string error) {
+    return {{}, std::move(error)};
+}
 
-ClipResult ClipSynth::Render(const ClipRecipe& r, int variant, std::string clipName) {
+AudioClip::Rendering Mix(const ClipRecipe& r, int variant) {
     const double rate = r.sampleRate;
     const size_t frames = std::max<size_t>(1, static_cast<size_t>(std::lround(r.length * rate)));
     // A loop renders a tail past its end that is faded into its head.
@@ -392,20 +395,35 @@ ClipResult ClipSynth::Render(const ClipRecipe& r, int variant, std::string clipN
 
     float peak = 0;
     for (float v : out) {
-        if (!std::isfinite(v))
-            return ClipResult::Fail(fmt::format("{}: the mix is not a number", r.source));
+        if (!std::isfinite(v)) return Failed(fmt::format("{}: the mix is not a number", r.source));
         peak = std::max(peak, std::abs(v));
     }
     const float scale = peak > 0 ? static_cast<float>(r.peak ? *r.peak / peak : r.gain) : 0;
-    if (peak * scale == 0) return ClipResult::Fail(fmt::format("{}: the mix is silent", r.source));
+    if (peak * scale == 0) return Failed(fmt::format("{}: the mix is silent", r.source));
     if (peak * scale > 1.0001f)
-        return ClipResult::Fail(fmt::format(
+        return Failed(fmt::format(
             "{}: the mix peaks at {:.3f}, above full scale: lower the gains or set a peak",
             r.source, peak * scale));
     for (float& v : out) v *= scale;
-    return {
-        std::make_shared<AudioClip>(std::move(clipName), r.sampleRate, r.channels, std::move(out)),
-        {}};
+    return {std::move(out), {}};
+}
+
+}  // namespace
+
+ClipResult ClipSynth::Render(const ClipRecipe& recipe, int variant, std::string clipName) {
+    AudioClip::Rendering mixed = Mix(recipe, variant);
+    if (!mixed.error.empty()) return ClipResult::Fail(std::move(mixed.error));
+    return {std::make_shared<AudioClip>(std::move(clipName), recipe.sampleRate, recipe.channels,
+                                        std::move(mixed.samples)),
+            {}};
+}
+
+std::shared_ptr<AudioClip> ClipSynth::RenderAhead(ClipRecipe recipe, int variant,
+                                                  std::string clipName) {
+    const int rate = recipe.sampleRate, channels = recipe.channels;
+    auto pending = std::async(
+        std::launch::async, [recipe = std::move(recipe), variant] { return Mix(recipe, variant); });
+    return std::make_shared<AudioClip>(std::move(clipName), rate, channels, std::move(pending));
 }
 
 }  // namespace hw
