@@ -2,6 +2,7 @@
 # Sets up, builds (Debug, with AddressSanitizer and UBSan) and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+./scripts/check-layers.sh
 ./scripts/setup.sh
 JOBS=$(nproc)
 # Line tables are enough for sanitizer stack traces and keep the build quick.
