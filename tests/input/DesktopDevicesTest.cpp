@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/World.h"
+#include "platform/headset/DesktopHeadsetMapping.h"
 #include "platform/headset/HeadsetInput.h"
-#include "platform/input/DesktopHeadsetMapping.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/SdlInput.h"

@@ -1,4 +1,4 @@
-#include "platform/input/DesktopHeadsetMapping.h"
+#include "platform/headset/DesktopHeadsetMapping.h"
 
 #include <algorithm>
 #include <initializer_list>

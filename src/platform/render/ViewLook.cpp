@@ -1,4 +1,4 @@
-#include "platform/input/ViewLook.h"
+#include "platform/render/ViewLook.h"
 
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
