@@ -3,9 +3,12 @@
 #include "RenderTestSupport.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
+#include "platform/render/FontAtlas.h"
+#include "platform/render/FrameBuilder.h"
 #include "platform/render/GlobalIllumination.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/OverlayPainter.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/PostProcessing.h"
 #include "platform/render/ReflectionProbe.h"
@@ -127,6 +130,47 @@ TEST(RenderModule, AHemisphereAmbientLightsFromTheSkyAboveAndTheGroundBelow) {
         const std::string error = load(ambient);
         EXPECT_NE(error.find(expected), std::string::npos) << error;
     }
+}
+
+// The colour of each full-screen panel in the frame's screen quads, in draw order.
+std::vector<Color> Panels(const RenderFrame& frame) {
+    std::vector<Color> out;
+    for (const QuadBatch& b : frame.screenQuads)
+        if (!b.vertices.empty()) out.push_back(b.vertices.front().color);
+    return out;
+}
+
+TEST(RenderModule, DrawsOverlaysOverTheCanvasesInTheirOrderAndReplacesThemByName) {
+    World world(test::Options());
+    world.app().screen = {200, 100, 60};
+    RenderModule& r = world.Module<RenderModule>();
+    auto panel = [](Color c, float* size = nullptr) {
+        return [c, size](OverlayPainter& p) {
+            if (size) *size = p.width();
+            p.Panel(c);
+        };
+    };
+    const Color red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1};
+    r.SetOverlay("top", 10, panel(red));
+    r.SetOverlay("under", 0, panel(blue));
+    r.SetOverlay("under", 0, panel(green));  // the same name again: replaced, not added
+    FontAtlas font;
+    FrameBuilder builder(font);
+    RenderFrame frame;
+    r.Collect();
+    builder.Build(r, frame);
+    EXPECT_EQ(Panels(frame), (std::vector<Color>{green, red}));
+    ASSERT_EQ(frame.screenQuads.front().vertices.size(), 4u);
+    EXPECT_EQ(frame.screenQuads.front().vertices[2].position, (Vector3{200, 100, 0}));
+    EXPECT_FALSE(frame.stereo);
+
+    // In stereo an overlay paints one eye's view.
+    float width = 0;
+    r.SetOverlay("top", 10, panel(red, &width));
+    r.SetStereo(true);
+    builder.Build(r, frame);
+    EXPECT_TRUE(frame.stereo);
+    EXPECT_EQ(width, 100);
 }
 
 TEST(ParticleEffect, RunsForItsDurationUnlessItLoops) {

@@ -69,6 +69,24 @@ TEST_F(Ads, ShownInterstitialClosesAfterItsTimeWithTheAdvertiser) {
     EXPECT_EQ(closed.size(), 1u) << "closed once";
 }
 
+TEST_F(Ads, TheShownInterstitialCoversTheViewAndItsDebugLinesSitOnTop) {
+    EXPECT_TRUE(test::PaintedOverlays(world_).panels.empty()) << "nothing before an advert";
+    ads_.Initialize();
+    StepFor(2.1);
+    ASSERT_TRUE(ads_.ShowInterstitial([](const std::string&) {}));
+    StepFor(0.5);
+    ads_.debug = true;
+    ads_.DebugText("first");
+    ads_.DebugText("second");
+    test::PaintedOverlays shown(world_);
+    EXPECT_EQ(shown.panels.size(), 1u);
+    ASSERT_EQ(shown.texts.size(), 4u);
+    EXPECT_EQ(shown.texts[0], "Advertisement");
+    EXPECT_EQ(shown.texts[1], ads_.advertiser());
+    EXPECT_EQ(shown.texts[2], "Closes in 3 s, or click to close");
+    EXPECT_EQ(shown.texts[3], "first\nsecond");
+}
+
 TEST_F(Ads, ClickClosesAtOnceAndOnlyOnce) {
     ads_.settings().fillDelay = 0;
     ads_.Initialize();

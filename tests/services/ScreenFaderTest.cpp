@@ -94,6 +94,27 @@ TEST_F(Eyes, RunsOnGameTime) {
     EXPECT_NEAR(fader.currentAlpha(), 0.5f, 0.02f);
 }
 
+TEST(ScreenFader, TheDarkestEnabledFaderDarkensTheViewOnce) {
+    test::TempFolder dir;
+    World world(test::Options(dir.path()));
+    EXPECT_TRUE(test::PaintedOverlays(world).panels.empty()) << "no fader, nothing drawn";
+    auto fader = [&](const char* name, float alpha) -> ScreenFader& {
+        auto& f = world.CreateGameObject(name).AddComponent<ScreenFader>();
+        f.fadeColor = {0.1f, 0.2f, 0.3f, 1};
+        f.SetCurrentAlpha(alpha);
+        return f;
+    };
+    fader("Left", 0.25f);
+    ScreenFader& right = fader("Right", 0.75f);
+    ScreenFader& open = fader("Open", 0);
+    EXPECT_EQ(test::PaintedOverlays(world).panels, (std::vector<Color>{{0.1f, 0.2f, 0.3f, 0.75f}}));
+    right.SetEnabled(false);
+    EXPECT_EQ(test::PaintedOverlays(world).panels, (std::vector<Color>{{0.1f, 0.2f, 0.3f, 0.25f}}));
+    world.Destroy(*world.Find("Left"));
+    world.Step();
+    EXPECT_TRUE(test::PaintedOverlays(world).panels.empty()) << open.gameObject().name();
+}
+
 TEST(ScreenFader, InactiveFaderJumpsToTheEnd) {
     test::TempFolder dir;
     World world(test::Options(dir.path()));

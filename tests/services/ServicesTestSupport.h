@@ -1,8 +1,12 @@
 #pragma once
 // Shared by the platform-service tests.
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/core/World.h"
+#include "platform/render/OverlayPainter.h"
+#include "platform/render/RenderModule.h"
 #include "support/FastStorage.h"
 #include "support/TempFolder.h"
 
@@ -19,5 +23,21 @@ inline WorldOptions Options(const std::filesystem::path& dataDir) {
 class RoutineHost : public Behaviour {};
 
 constexpr double kFrame = 1.0 / 60.0;
+
+// Runs the renderer's overlays of `world` on a 1280 x 720 view and keeps what they draw.
+struct PaintedOverlays final : OverlayPainter {
+    std::vector<Color> panels;
+    std::vector<std::string> texts;
+
+    explicit PaintedOverlays(World& world) {
+        for (const auto& o : world.Module<RenderModule>().overlays()) o.draw(*this);
+    }
+    float width() const override { return 1280; }
+    float height() const override { return 720; }
+    void Panel(Color c) override { panels.push_back(c); }
+    void Text(const std::string& text, Rect, float, TextAnchor, Color) override {
+        texts.push_back(text);
+    }
+};
 
 }  // namespace hw::test

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ServicesTestSupport.h"
+#include "platform/render/RenderModule.h"
 #include "platform/xr/XRManager.h"
 
 namespace hw {
@@ -44,10 +45,12 @@ TEST_P(XRInitialize, RoutineReportsTheLoaderAfterAFrame) {
     xr.StartSubsystems();
     EXPECT_EQ(xr.subsystemsRunning(), !fail) << "no subsystems without a loader";
     EXPECT_EQ(xr.stereoActive(), !fail);
+    EXPECT_EQ(world.Module<RenderModule>().stereo(), !fail) << "the renderer's view follows";
     EXPECT_EQ(xr.isDeviceActive(), !fail);
 
     xr.StopSubsystems();
     EXPECT_FALSE(xr.stereoActive());
+    EXPECT_FALSE(world.Module<RenderModule>().stereo());
     EXPECT_FALSE(xr.isDeviceActive());
     EXPECT_EQ(xr.activeLoader(), !fail) << "stopping keeps the loader";
     xr.StartSubsystems();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ads/AdOverlay.h"
 #include "platform/ads/StorageConsentStore.h"
 #include "platform/core/SettingsBlock.h"
 #include "platform/core/World.h"
@@ -20,6 +21,7 @@ AdsSdk::AdsSdk(World& world) : WorldModule(world) {
     block.Read("neverAvailable", settings_.neverAvailable);
     block.Read("showSeconds", settings_.showSeconds);
     block.Read("advertisers", settings_.advertisers);
+    AdOverlay::Install(world);
 }
 
 AdsSdk::~AdsSdk() = default;

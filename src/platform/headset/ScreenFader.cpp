@@ -2,9 +2,29 @@
 
 #include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
 #include "platform/math/Mathf.h"
+#include "platform/render/OverlayPainter.h"
+#include "platform/render/RenderModule.h"
 
 namespace hw {
+
+namespace {
+// Under the ad panel, over the canvases.
+constexpr int kOverlayOrder = 0;
+
+// A headset rig fades each eye with its own fader; together they darken one view, so the
+// darkest of them is drawn once.
+void DrawDarkest(const World& world, OverlayPainter& p) {
+    Color darkest = Color::clear();
+    for (const ScreenFader* f : world.FindObjectsOfType<ScreenFader>()) {
+        if (!f->enabled()) continue;
+        const Color c = f->overlayColor();
+        if (c.a > darkest.a) darkest = c;
+    }
+    if (darkest.a > 0) p.Panel(darkest);
+}
+}  // namespace
 
 HW_REGISTER_COMPONENT(ScreenFader) {
     t.Field("fadeTime", &ScreenFader::fadeTime);
@@ -12,6 +32,12 @@ HW_REGISTER_COMPONENT(ScreenFader) {
     t.Property("currentAlpha", &ScreenFader::currentAlpha, &ScreenFader::SetCurrentAlpha);
     t.Operation("FadeOut", &ScreenFader::FadeOut);
     t.Operation("FadeIn", &ScreenFader::FadeIn);
+}
+
+void ScreenFader::Awake() {
+    World& w = world();
+    w.Module<RenderModule>().SetOverlay("screen faders", kOverlayOrder,
+                                        [&w](OverlayPainter& p) { DrawDarkest(w, p); });
 }
 
 void ScreenFader::FadeOut() {

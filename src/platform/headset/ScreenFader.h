@@ -5,7 +5,8 @@
 namespace hw {
 
 // Darkens the whole view to `fadeColor` and brings it back, over `fadeTime` seconds of game
-// time: the player's eyes. The renderer draws the colour at `currentAlpha()` over the view.
+// time: the player's eyes. The colour at `currentAlpha()` goes over the view as one of the
+// renderer's overlays.
 class ScreenFader : public Behaviour {
 public:
     float fadeTime = 2.0f;
@@ -24,6 +25,8 @@ public:
     bool isOpen() const { return !fading() && alpha_ <= 0.0f; }
     // What the renderer draws over the view.
     Color overlayColor() const;
+
+    void Awake() override;
 
 private:
     void FadeTo(float target);

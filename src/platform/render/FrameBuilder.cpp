@@ -8,9 +8,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <string>
 
-#include "platform/ads/AdsSdk.h"
 #include "platform/core/World.h"
-#include "platform/headset/ScreenFader.h"
 #include "platform/math/Mathf.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Canvas.h"
@@ -19,6 +17,7 @@
 #include "platform/render/Image.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/OverlayPainter.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/PostProcessing.h"
 #include "platform/render/RecipePatterns.h"
@@ -28,7 +27,6 @@
 #include "platform/render/TextLabel.h"
 #include "platform/render/TextLayout.h"
 #include "platform/render/TextMesh3D.h"
-#include "platform/xr/XRManager.h"
 
 namespace hw {
 
@@ -117,7 +115,10 @@ void PutScreenText(const FontAtlas& font, RenderFrame& frame, const std::string&
     frame.screenQuads.push_back(std::move(b));
 }
 
-struct Builder {
+struct Builder final : OverlayPainter {
+    Builder(const FontAtlas& f, RenderModule& m, World& w, RenderFrame& out, const FrameImage& s)
+        : font(f), model(m), world(w), frame(out), spark(s) {}
+
     const FontAtlas& font;
     RenderModule& model;
     World& world;
@@ -366,53 +367,22 @@ struct Builder {
         }
     }
 
-    QuadBatch ScreenPanel(Color c) const {
+    float width() const override { return frame.canvasWidth; }
+    float height() const override { return frame.canvasHeight; }
+
+    void Panel(Color c) override {
         QuadBatch b;
         b.depthTest = false;
         AddQuad(b.vertices, 0, 0, frame.canvasWidth, frame.canvasHeight, c);
-        return b;
+        frame.screenQuads.push_back(std::move(b));
     }
 
-    // A headset rig fades each eye with its own fader; together they darken one view, so
-    // the darkest of them is drawn once.
-    void Fades() {
-        Color darkest = Color::clear();
-        for (const ScreenFader* f : world.FindObjectsOfType<ScreenFader>()) {
-            if (!f->enabled()) continue;
-            const Color c = f->overlayColor();
-            if (c.a > darkest.a) darkest = c;
-        }
-        if (darkest.a > 0) frame.screenQuads.push_back(ScreenPanel(darkest));
+    void Text(const std::string& text, Rect box, float size, TextAnchor anchor, Color c) override {
+        PutScreenText(font, frame, text, box, size, anchor, c);
     }
 
-    void ScreenText(const std::string& text, float x, float y, float w, float h, float size,
-                    TextAnchor anchor, Color c) {
-        PutScreenText(font, frame, text, {x, y, w, h}, size, anchor, c);
-    }
-
-    // The interstitial covers the game until it closes; its debug lines sit on top.
-    void Ads() {
-        AdsSdk* ads = world.FindModule<AdsSdk>();
-        if (!ads) return;
-        const float w = frame.canvasWidth, h = frame.canvasHeight;
-        const float unit = h / 720;
-        if (ads->interstitialShowing()) {
-            frame.screenQuads.push_back(ScreenPanel({0.06f, 0.06f, 0.08f, 0.97f}));
-            ScreenText("Advertisement", 0, h * 0.62f, w, 40 * unit, 24 * unit,
-                       TextAnchor::MiddleCenter, {0.6f, 0.6f, 0.65f, 1});
-            ScreenText(ads->advertiser(), 0, h * 0.45f, w, 80 * unit, 56 * unit,
-                       TextAnchor::MiddleCenter, {0.95f, 0.95f, 0.95f, 1});
-            const int left = static_cast<int>(std::ceil(std::max(0.0, ads->showTimeLeft())));
-            ScreenText("Closes in " + std::to_string(left) + " s, or click to close", 0, h * 0.25f,
-                       w, 40 * unit, 20 * unit, TextAnchor::MiddleCenter, {0.7f, 0.7f, 0.7f, 1});
-        }
-        if (ads->debug && !ads->debugLines().empty()) {
-            std::string lines;
-            for (const std::string& l : ads->debugLines()) lines += l + "\n";
-            lines.pop_back();
-            ScreenText(lines, 8 * unit, 0, w - 16 * unit, h - 8 * unit, 14 * unit,
-                       TextAnchor::UpperLeft, {1, 1, 0.4f, 1});
-        }
+    void Overlays() {
+        for (const RenderModule::NamedOverlay& o : model.overlays()) o.draw(*this);
     }
 };
 
@@ -452,8 +422,7 @@ void FrameBuilder::Build(RenderModule& model, RenderFrame& frame) {
     frame.fogColor = Linear(settings.fogColor);
     frame.fogDensity = settings.fogDensity;
     frame.time = world.time().unscaledTime();
-    const XRManager* xr = world.FindModule<XRManager>();
-    frame.stereo = xr && xr->stereoActive();
+    frame.stereo = model.stereo();
     frame.eyeSeparation = kEyeSeparation;
     Resolution& screen = world.app().screen;
     frame.canvasWidth = static_cast<float>(frame.stereo ? screen.width / 2 : screen.width);
@@ -464,7 +433,7 @@ void FrameBuilder::Build(RenderModule& model, RenderFrame& frame) {
     spark.width = spark.height = kSparkSize;
     spark.rgba = sparkPixels_.data();
 
-    Builder b{font_, model, world, frame, spark, {}};
+    Builder b(font_, model, world, frame, spark);
     b.View();
     b.Lights();
     b.Meshes();
@@ -487,8 +456,7 @@ void FrameBuilder::Build(RenderModule& model, RenderFrame& frame) {
     } else {
         b.Canvases(model.canvases());
     }
-    b.Fades();
-    b.Ads();
+    b.Overlays();
 }
 
 }  // namespace hw

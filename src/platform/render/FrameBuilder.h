@@ -10,8 +10,8 @@ class FontAtlas;
 class RenderModule;
 class Transform;
 
-// Turns the render model of one World (cameras, lights, renderers, canvases, the screen
-// fader, the ads panel, the XR stereo switch) into the plain frame the GL back end draws.
+// Turns the render model of one World (cameras, lights, renderers, canvases, the overlays,
+// the stereo switch) into the plain frame the GL back end draws.
 // No GL here, so what a frame holds can be checked without a window.
 class FrameBuilder {
 public:

@@ -31,6 +31,13 @@ bool Take(Component* c, std::vector<T*>& list) {
 RenderModule::RenderModule(World& world) : WorldModule(world) {}
 RenderModule::~RenderModule() = default;
 
+void RenderModule::SetOverlay(const std::string& name, int order, Overlay draw) {
+    std::erase_if(overlays_, [&](const NamedOverlay& o) { return o.name == name; });
+    auto at = std::upper_bound(overlays_.begin(), overlays_.end(), order,
+                               [](int o, const NamedOverlay& n) { return o < n.order; });
+    overlays_.insert(at, {name, order, std::move(draw)});
+}
+
 void RenderModule::RenderStep() {
     if (!backend_) return;  // nothing draws: keep headless frames free of the walk
     Collect();

@@ -1,5 +1,7 @@
 #pragma once
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/WorldModule.h"
@@ -10,6 +12,7 @@ namespace hw {
 
 class Camera;
 class Light;
+class OverlayPainter;
 class MeshRenderer;
 class ParticleEffect;
 class PostProcessing;
@@ -63,6 +66,21 @@ public:
     const std::vector<CanvasDraw>& canvases() const { return canvases_; }
     RenderSettings settings() const;
 
+    // Drawn over the screen canvases each frame, lowest order first; a name set again
+    // replaces its overlay. An overlay finds what it draws each time (it may be gone).
+    using Overlay = std::function<void(OverlayPainter&)>;
+    struct NamedOverlay {
+        std::string name;
+        int order = 0;
+        Overlay draw;
+    };
+    void SetOverlay(const std::string& name, int order, Overlay draw);
+    const std::vector<NamedOverlay>& overlays() const { return overlays_; }
+
+    // A side-by-side stereo pair instead of one view (the XR subsystems switch it).
+    void SetStereo(bool on) { stereo_ = on; }
+    bool stereo() const { return stereo_; }
+
     void SetBackend(std::unique_ptr<RenderBackend> backend);
     RenderBackend* backend() const { return backend_.get(); }
 
@@ -83,6 +101,8 @@ private:
     Camera* main_ = nullptr;
     PostProcessing* post_ = nullptr;
     std::vector<CanvasDraw> canvases_;
+    std::vector<NamedOverlay> overlays_;
+    bool stereo_ = false;
     std::unique_ptr<RenderBackend> backend_;
     int emissiveChanges_ = 0;
     int environmentUpdates_ = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/core/SettingsBlock.h"
 #include "platform/core/World.h"
+#include "platform/render/RenderModule.h"
 
 namespace hw {
 
@@ -51,11 +52,13 @@ void XRManager::StartSubsystems() {
     }
     if (!running_) Log::Diag("XR: subsystems started; stereo view on");
     running_ = true;
+    world().Module<RenderModule>().SetStereo(true);
 }
 
 void XRManager::StopSubsystems() {
     if (running_) Log::Diag("XR: subsystems stopped; stereo view off");
     running_ = false;
+    if (auto* render = world().FindModule<RenderModule>()) render->SetStereo(false);
 }
 
 void XRManager::DeinitializeLoader() {

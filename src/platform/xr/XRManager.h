@@ -7,8 +7,7 @@
 namespace hw {
 
 // The XR loader and its subsystems. On the desktop the "device" is the window: started
-// subsystems switch the view to a side-by-side stereo split, which the renderer reads from
-// `stereoActive()`.
+// subsystems switch the renderer's view to a side-by-side stereo split.
 class XRManager : public WorldModule {
 public:
     struct Settings {
