@@ -10,9 +10,8 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/OpenAlOutput.h"
 #include "platform/core/Log.h"
-#include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
-#include "platform/input/DesktopHeadsetMapping.h"
+#include "platform/headset/DesktopHeadsetMapping.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderBackend.h"
@@ -24,22 +23,8 @@
 namespace hw {
 
 namespace {
-// The developer mode marks its player with this component; it wants mouse look.
-constexpr const char* kMouseLookMarker = "EditorMouseLook";
 // The game's settings object handles Escape itself.
 constexpr const char* kSettingsTag = "Settings";
-
-bool AnyComponentNamed(World& world, const char* typeName) {
-    const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
-    if (!type) return false;
-    bool found = false;
-    world.ForEachObject(
-        [&](GameObject& go) {
-            if (!found) found = type->FindOn(go) != nullptr;
-        },
-        false);
-    return found;
-}
 }  // namespace
 
 DesktopFrontEnd::DesktopFrontEnd(const CommandLine& options) : options_(options) {}
@@ -136,15 +121,10 @@ void DesktopFrontEnd::ApplyScreenRequests(World& world) {
 // Mouse look in the developer mode and as the head of the VR modes; the pointer is free
 // while the window is in the background, after F1, and under a full-screen panel.
 void DesktopFrontEnd::UpdateCapture(World& world, bool adShowing) {
-    const void* scene = &world.activeScene();
-    if (scene != captureCheckedScene_ || world.frameCount() - captureCheckedFrame_ >= 30) {
-        captureCheckedScene_ = scene;
-        captureCheckedFrame_ = world.frameCount();
-        modeWantsMouseLook_ = AnyComponentNamed(world, kMouseLookMarker);
-    }
+    const bool asked = world.Module<InputSystem>().pointerCaptureRequested();
     const XRManager* xr = world.FindModule<XRManager>();
-    const bool want = (modeWantsMouseLook_ || (xr && xr->stereoActive())) && focused_ &&
-                      !userReleasedPointer_ && !adShowing;
+    const bool want =
+        (asked || (xr && xr->stereoActive())) && focused_ && !userReleasedPointer_ && !adShowing;
     if (want == window_.pointerCaptured()) return;
     window_.SetPointerCaptured(want);
     float pitch = 0, heading = 0;

@@ -59,9 +59,6 @@ private:
     bool focused_ = true;
     bool userReleasedPointer_ = false;
     bool saidNoCamera_ = false;
-    long captureCheckedFrame_ = -1000;
-    bool modeWantsMouseLook_ = false;
-    const void* captureCheckedScene_ = nullptr;
     // What the window was last set to, so the game's own requests can be told apart.
     int appliedWidth_ = 0, appliedHeight_ = 0;
     bool appliedFullScreen_ = false;

@@ -3,7 +3,12 @@
 
 namespace ward {
 
-// Marks the head in developer mode, where the view is turned with the mouse.
-class EditorMouseLook : public hw::Behaviour {};
+// Sits on the head in developer mode, where the view is turned with the mouse: while it is
+// enabled it asks the front end for the pointer.
+class EditorMouseLook : public hw::Behaviour {
+public:
+    void OnEnable() override;
+    void OnDisable() override;
+};
 
 }  // namespace ward

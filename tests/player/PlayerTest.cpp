@@ -7,6 +7,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Transform.h"
 #include "platform/headset/ScreenFader.h"
+#include "platform/input/InputSystem.h"
 #include "platform/physics/CharacterCapsule.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Image.h"
@@ -499,6 +500,7 @@ TEST_P(PlayerSetup, EachModeEnablesOneLocomotionAndItsInterface) {
     EXPECT_EQ(r.rbcc()._dampXMovement, c.damped);
     EXPECT_FLOAT_EQ(p._ReticleSprite->speed, c.reticleSpeed);
     EXPECT_EQ(r.head().gameObject().GetComponent<EditorMouseLook>() != nullptr, c.mouseLook);
+    EXPECT_EQ(r.world.Module<hw::InputSystem>().pointerCaptureRequested(), c.mouseLook);
     if (std::string(c.locomotion) == "VRMovement") {
         EXPECT_FALSE(root.GetComponent<VRMovement>()->UseTouchButton);
     }
@@ -514,6 +516,24 @@ INSTANTIATE_TEST_SUITE_P(
         SetupCase{"VRGamepad", kVRGamepad, 4, "ControllerMovement", "VRMenu", true, 8, false},
         SetupCase{"Headset", kHeadset, 5, "OculusMovement", "VRMenu", true, 8, false}),
     test::CaseName());
+
+TEST(EditorMouseLook, AsksForThePointerOnlyWhileEnabledOnAnActiveObject) {
+    Rig r(kDeveloper);
+    hw::InputSystem& input = r.world.Module<hw::InputSystem>();
+    hw::GameObject& head = r.head().gameObject();
+    auto& look = *head.GetComponent<EditorMouseLook>();
+    ASSERT_TRUE(input.pointerCaptureRequested());
+    look.SetEnabled(false);
+    EXPECT_FALSE(input.pointerCaptureRequested()) << "disabled";
+    look.SetEnabled(true);
+    head.SetActive(false);
+    EXPECT_FALSE(input.pointerCaptureRequested()) << "object deactivated";
+    head.SetActive(true);
+    ASSERT_TRUE(input.pointerCaptureRequested());
+    r.world.Destroy(look);
+    r.world.Step();
+    EXPECT_FALSE(input.pointerCaptureRequested()) << "destroyed";
+}
 
 struct MappingCase {
     const char* name;

@@ -172,4 +172,11 @@ void InputSystem::UpdateAxes(float dt) {
     }
 }
 
+void InputSystem::RequestPointerCapture(const void* requester, bool wanted) {
+    if (wanted)
+        captureRequests_.insert(requester);
+    else
+        captureRequests_.erase(requester);
+}
+
 }  // namespace hw

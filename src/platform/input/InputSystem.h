@@ -49,6 +49,11 @@ public:
     // This frame's value; an unknown name reads 0 with one diagnostic line.
     float Axis(std::string_view name, bool raw) const;
 
+    // What turns the view with the mouse asks for the pointer while it is enabled; a
+    // desktop front end captures the pointer while anyone asks.
+    void RequestPointerCapture(const void* requester, bool wanted);
+    bool pointerCaptureRequested() const { return !captureRequests_.empty(); }
+
 private:
     struct AxisState {
         float keyValue = 0;  // smoothed key input
@@ -67,6 +72,7 @@ private:
     std::vector<AxisSettings> axes_;
     std::vector<AxisState> axisStates_;
     Vector2 lastPointer_;
+    std::set<const void*> captureRequests_;
     mutable std::set<std::string, std::less<>> reportedUnknown_;
 };
 
