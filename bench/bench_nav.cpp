@@ -16,6 +16,7 @@
 #include "NavHouse.h"
 #include "platform/nav/NavGeometry.h"
 #include "platform/nav/NavMesh.h"
+#include "platform/nav/internal/NavMeshInternals.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ BENCHMARK(BM_PathNavMeshFresh)->Unit(benchmark::kMicrosecond);
 void BM_PathDetour(benchmark::State& state) {
     const House& house = TheHouse();
     const NavMesh& nav = BakedHouse();
-    const dtNavMesh* mesh = nav.detourMesh();
+    const dtNavMesh* mesh = hw::NavMeshInternals::DetourMesh(nav);
     const int nodes = std::clamp(nav.stats().polyCount + 1, 2048, 65535);
     dtNavMeshQuery* query = dtAllocNavMeshQuery();
     query->init(mesh, nodes);

@@ -9,6 +9,7 @@
 #include "platform/math/Quaternion.h"
 #include "platform/nav/NavGeometry.h"
 #include "platform/nav/NavMesh.h"
+#include "platform/nav/internal/NavMeshInternals.h"
 
 namespace hw {
 namespace {
@@ -248,7 +249,7 @@ TEST(NavMesh, RejectsBadInputAndKeepsNoStaleMesh) {
     bad.cellSize = 0;
     EXPECT_FALSE(nav.Bake(OpenFloor(), bad));
     EXPECT_FALSE(nav.baked()) << "a failed bake must not leave the previous level's mesh";
-    EXPECT_EQ(nav.detourMesh(), nullptr);
+    EXPECT_EQ(NavMeshInternals::DetourMesh(nav), nullptr);
     EXPECT_EQ(nav.CalculatePath({0, 0, 0}, {1, 0, 1}).status, NavPathStatus::Invalid);
     NavHit hit;
     EXPECT_FALSE(nav.SamplePosition({0, 0, 0}, 1, hit));

@@ -14,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/nav/NavGeometry.h"
 #include "platform/nav/NavTileBuilder.h"
+#include "platform/nav/internal/NavMeshInternals.h"
 
 namespace hw {
 
@@ -195,8 +196,8 @@ Vector3 NavMesh::queryExtents() const {
 void NavMesh::SetQueryExtents(Vector3 halfExtents) {
     impl_->customExtents = halfExtents;
 }
-const dtNavMesh* NavMesh::detourMesh() const {
-    return impl_->mesh.get();
+const dtNavMesh* NavMeshInternals::DetourMesh(const NavMesh& nav) {
+    return nav.impl_->mesh.get();
 }
 
 // Hands every tile to a new Detour mesh; on a failure frees what is left and says why.

@@ -5,8 +5,6 @@
 
 #include "platform/math/Vector3.h"
 
-class dtNavMesh;
-
 namespace hw {
 
 class NavGeometry;
@@ -113,10 +111,8 @@ public:
     Vector3 queryExtents() const;
     void SetQueryExtents(Vector3 halfExtents);
 
-    // The back-end mesh, for benchmarks and debug drawing; null when not baked.
-    const dtNavMesh* detourMesh() const;
-
 private:
+    friend struct NavMeshInternals;
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
