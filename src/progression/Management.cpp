@@ -9,6 +9,7 @@
 #include "platform/core/World.h"
 #include "platform/storage/SaveStore.h"
 #include "player/Gun.h"
+#include "player/Player.h"
 #include "progression/SaveKeys.h"
 #include "progression/SaveTypeGame.h"
 #include "progression/SaveTypePlayer.h"
@@ -18,9 +19,8 @@
 namespace ward {
 
 namespace {
-Gun* ActiveGunOf(const PlayerLink& player) {
-    hw::GameObject* rig = player.gameObject();
-    return rig ? rig->GetComponentInChildren<Gun>() : nullptr;
+Gun* ActiveGunOf(const hw::Ref<Player>& player) {
+    return player ? player->GetComponentInChildren<Gun>() : nullptr;
 }
 
 hw::Vector3 EulerOf(hw::GameObject& rig, const char* path) {
@@ -31,7 +31,8 @@ hw::Vector3 EulerOf(hw::GameObject& rig, const char* path) {
 
 void Management::Awake() {
     hw::Time::SetTimeScale(1);
-    _Player = PlayerLink::OfTaggedRig();
+    hw::GameObject* rig = hw::GameObject::FindWithTag("Playr");
+    _Player = rig ? rig->GetComponent<Player>() : nullptr;
     _Stages = GetComponent<Stages>();
     _Settings = Settings::Find();
     hw::Log::Info(hw::Application::persistentDataPath());
@@ -49,7 +50,7 @@ void Management::Start() {
     if (!_Settings) {
         hw::Log::Info("DevMode");
         _DevMode = true;
-        _Player.Call("InitControlsDeveloper");
+        if (_Player) _Player->InitControlsDeveloper();
         StartStage(Stage);
     } else {
         InitializeGame();
@@ -59,28 +60,33 @@ void Management::Start() {
 
 void Management::InitializeGame() {
     Settings& s = *_Settings;
-    if (s.OculusVR) {
+    if (s.OculusVR || s.useVR)
         s.StartXR();
-        _Player.Call("InitControlsOculusVR");
-    } else if (!s.useVR) {
+    else
         s.StopXR();
-        // A gamepad without VR is no mode the menus offer: no controls.
-        if (!s.useController) _Player.Call("InitControlsTouchscreen");
-    } else {
-        s.StartXR();
-        if (s.useController)
-            _Player.Call("InitControlsVRGamepad");
-        else if (s.useVRTouch)
-            _Player.Call("InitControlsVRTouch");
-        else
-            _Player.Call("InitControlsVR");
-    }
+    InitializeControls(s);
 
     if (s.loadNextStage && loadableStage) {
         Load();
         s.loadNextStage = false;
     }
     StartStage(Stage);
+}
+
+void Management::InitializeControls(const Settings& s) {
+    if (!_Player) return;
+    Player& p = *_Player;
+    if (s.OculusVR)
+        p.InitControlsOculusVR();
+    else if (!s.useVR) {
+        // A gamepad without VR is no mode the menus offer: no controls.
+        if (!s.useController) p.InitControlsTouchscreen();
+    } else if (s.useController)
+        p.InitControlsVRGamepad();
+    else if (s.useVRTouch)
+        p.InitControlsVRTouch();
+    else
+        p.InitControlsVR();
 }
 
 void Management::StartStage(int stage) {
@@ -93,12 +99,13 @@ void Management::Save() {
 
     hw::SaveTypePlayer player;
     hw::SaveTypeGame header;
-    if (hw::GameObject* rig = _Player.gameObject()) {
-        player._PlayerPosition = rig->transform().position();
-        player._BodyRotation = EulerOf(*rig, "Body");
-        player._HeadRotation = EulerOf(*rig, "Body/UpperBody/Head");
+    if (_Player) {
+        hw::GameObject& rig = _Player->gameObject();
+        player._PlayerPosition = rig.transform().position();
+        player._BodyRotation = EulerOf(rig, "Body");
+        player._HeadRotation = EulerOf(rig, "Body/UpperBody/Head");
+        player.HP = _Player->HP;
     }
-    player.HP = _Player.HP();
     if (Gun* gun = ActiveGunOf(_Player)) player.Ammunition = gun->GetAmmo();
 
     header._Scene = world().activeScene().name();
@@ -140,7 +147,7 @@ void Management::Load() {
                       " has no readable player record; nothing restored");
         return;
     }
-    _Player.SetHP(player->HP);
+    if (_Player) _Player->HP = player->HP;
     if (Gun* gun = ActiveGunOf(_Player)) gun->SetAmmo(player->Ammunition);
     hw::Log::Info("Loaded!");
 }

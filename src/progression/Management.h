@@ -3,10 +3,10 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "progression/PlayerLink.h"
 
 namespace ward {
 
+class Player;
 class Settings;
 class Stages;
 
@@ -31,10 +31,11 @@ public:
 
 private:
     void InitializeGame();
+    void InitializeControls(const Settings& s);
     void StartStage(int stage);
     void ReportMissingPartner(const std::string& what);
 
-    PlayerLink _Player;
+    hw::Ref<Player> _Player;
     hw::Ref<Settings> _Settings;
     hw::Ref<Stages> _Stages;
     bool _DevMode = false;

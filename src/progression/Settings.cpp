@@ -12,7 +12,7 @@
 #include "platform/storage/SavePassword.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/xr/XRManager.h"
-#include "progression/PlayerLink.h"
+#include "player/Player.h"
 #include "progression/SaveKeys.h"
 #include "progression/SaveTypeSettings.h"
 
@@ -103,8 +103,13 @@ void Settings::UpdateGraphics() {
     if (graphics != hw::QualitySettings::GetQualityLevel() + 1)
         hw::QualitySettings::SetQualityLevel(level, true);
 
-    if (PlayerLink player = PlayerLink::OfTaggedRig())
-        player.Call(graphics == 3 && !useVR ? "EnablePostProcessing" : "DisablePostProcessing");
+    hw::GameObject* rig = hw::GameObject::FindWithTag("Playr");
+    if (Player* player = rig ? rig->GetComponent<Player>() : nullptr) {
+        if (graphics == 3 && !useVR)
+            player->EnablePostProcessing();
+        else
+            player->DisablePostProcessing();
+    }
 
     // Something else (the XR view) changed the resolution: restore the one found at start,
     // once.

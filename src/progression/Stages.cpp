@@ -10,6 +10,7 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
 #include "player/Gun.h"
+#include "player/Player.h"
 #include "progression/Management.h"
 #include "progression/Settings.h"
 #include "ui/TouchMenu.h"
@@ -40,7 +41,7 @@ void Stages::Awake() {
 
 void Stages::Start() {
     _GoPlayer = hw::GameObject::FindWithTag("Playr");
-    _Player = PlayerLink(_GoPlayer.get());
+    _Player = _GoPlayer ? _GoPlayer->GetComponent<Player>() : nullptr;
     _TouchMenu = _GoPlayer ? _GoPlayer->GetComponentInChildren<TouchMenu>() : nullptr;
     StartRoutine(Startup());
 }
@@ -121,18 +122,17 @@ hw::Routine Stages::FadeAudioListener(bool enable, float myTime) {
 
 hw::Routine Stages::SetPosition(hw::Vector3 newPosition) {
     if (_GoPlayer) _GoPlayer->transform().SetPosition(newPosition);
-    _Player.Call("OpenEyes");
+    if (_Player) _Player->OpenEyes();
     co_await hw::Wait(1.0);
     co_await hw::NextFrame();
 }
 
 hw::Routine Stages::LoadLevel(std::string _Name) {
-    _Player.Call("CloseEyes");
+    if (_Player) _Player->CloseEyes();
     StartRoutine(FadeAudioListener(false, 1.0f));
     co_await hw::Wait(1.0);
     if (_Settings) {
-        hw::GameObject* rig = _Player.gameObject();
-        Gun* gun = rig ? rig->GetComponentInChildren<Gun>() : nullptr;
+        Gun* gun = _Player ? _Player->GetComponentInChildren<Gun>() : nullptr;
         _Settings->_Ammunition = gun ? gun->GetAmmo() : 0;
     }
     world().LoadScene(_Name);

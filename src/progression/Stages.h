@@ -7,12 +7,12 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Vector3.h"
-#include "progression/PlayerLink.h"
 
 namespace ward {
 
 class AdService;
 class Management;
+class Player;
 class Settings;
 class TouchMenu;
 
@@ -57,7 +57,7 @@ private:
 
     hw::Ref<Management> _Management;
     hw::Ref<hw::GameObject> _GoPlayer;
-    PlayerLink _Player;
+    hw::Ref<Player> _Player;
     hw::Ref<Settings> _Settings;
     hw::Ref<AdService> _AdService;
     hw::Ref<TouchMenu> _TouchMenu;

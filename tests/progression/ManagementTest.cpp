@@ -39,7 +39,7 @@ struct Level {
     Management& management() {
         return *world.FindWithTag("Management")->GetComponent<Management>();
     }
-    test::Player& player() { return test::PlayerOf(world); }
+    Player& player() { return test::PlayerOf(world); }
     Gun& gun() { return *world.FindObjectOfType<Gun>(); }
     hw::SaveStorage& storage() { return hw::SaveStore::Current(); }
 };
@@ -72,11 +72,9 @@ TEST_P(InputModeTest, FlagsChooseTheXRCallAndTheControls) {
     EXPECT_EQ(level.world.log().Contains("Starting XR..."), start);
     EXPECT_EQ(hw::XRManager::Current().subsystemsRunning(), start);
     EXPECT_EQ(hw::XRManager::Current().activeLoader(), start);
-    std::vector<std::string> expected, setUps;
+    std::vector<std::string> expected;
     if (*c.controls) expected.push_back(c.controls);
-    for (const std::string& call : level.player().calls)
-        if (call.starts_with("InitControls")) setUps.push_back(call);
-    EXPECT_EQ(setUps, expected);
+    EXPECT_EQ(test::ControlSetUpsOf(level.world), expected);
     EXPECT_FALSE(level.management().devMode());
     EXPECT_FALSE(level.world.log().Contains("DevMode"));
     EXPECT_TRUE(level.world.log().Contains("Go To Stage 11"));
@@ -98,7 +96,8 @@ TEST(ManagementTest, WithoutSettingsTheLevelRunsInDeveloperMode) {
     level.Open({});
     EXPECT_TRUE(level.world.log().Contains("DevMode"));
     EXPECT_TRUE(level.management().devMode());
-    EXPECT_TRUE(level.player().Called("InitControlsDeveloper"));
+    EXPECT_EQ(test::ControlSetUpsOf(level.world),
+              std::vector<std::string>{"InitControlsDeveloper"});
     EXPECT_TRUE(level.world.log().Contains("Go To Stage 11"));
     EXPECT_FALSE(level.world.log().Contains("Stopping XR..."));
 
@@ -128,7 +127,7 @@ TEST(ManagementTest, AVRModeGoesOnWithoutXRWhenTheLoaderFails) {
         "Initializing XR Failed. Check Editor or Player log for details."));
     EXPECT_FALSE(level.world.log().Contains("Starting XR..."));
     EXPECT_FALSE(hw::XRManager::Current().subsystemsRunning());
-    EXPECT_TRUE(level.player().Called("InitControlsVR"));
+    EXPECT_EQ(test::ControlSetUpsOf(level.world), std::vector<std::string>{"InitControlsVR"});
     EXPECT_TRUE(level.world.log().Contains("Go To Stage 11"));
 }
 

@@ -5,6 +5,7 @@
 #include "platform/analytics/Analytics.h"
 #include "platform/core/LaunchHooks.h"
 #include "platform/input/InputSystem.h"
+#include "platform/render/Camera.h"
 #include "platform/storage/SaveStorage.h"
 #include "progression/SaveKeys.h"
 #include "progression/SaveTypeSettings.h"
@@ -144,9 +145,16 @@ TEST_P(UpdateGraphicsTest, QualityAndPostProcessing) {
     TempFolder data;
     hw::World world(test::OptionsFor(data));
     Settings& s = MakeSettings(world);
+    // The smallest rig the player's post-processing switch works on: its camera first.
     hw::GameObject& rig = world.CreateGameObject("Player");
     rig.SetTag("Playr");
-    auto& player = rig.AddComponent<test::Player>();
+    hw::GameObject& cam = world.CreateGameObject("Camera", &rig.transform());
+    cam.SetTag("MainCamera");
+    cam.AddComponent<hw::Camera>();
+    auto& post = cam.AddComponent<hw::PostProcessing>();
+    rig.AddComponent<Player>();
+    const bool enable = std::string(c.postProcessing) == "EnablePostProcessing";
+    post.SetEnabled(!enable);  // so that the call shows
     s.graphics = c.graphics;
     s.useVR = c.useVR;
     world.app().qualityLevel = c.qualityBefore;
@@ -155,7 +163,7 @@ TEST_P(UpdateGraphicsTest, QualityAndPostProcessing) {
     EXPECT_EQ(world.app().qualityLevel, c.qualityAfter);
     // A level that already matches is not set again.
     EXPECT_EQ(world.app().qualityExpensiveChanges, c.qualityBefore != c.qualityAfter);
-    EXPECT_EQ(player.calls, std::vector<std::string>{c.postProcessing});
+    EXPECT_EQ(post.enabled(), enable) << c.postProcessing;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -52,7 +52,7 @@ struct Level {
         return *world.FindWithTag("Management")->GetComponent<Management>();
     }
     Stages& stages() { return *world.FindWithTag("Management")->GetComponent<Stages>(); }
-    test::Player& player() { return test::PlayerOf(world); }
+    Player& player() { return test::PlayerOf(world); }
     size_t StageLines() {
         size_t n = 0;
         for (const auto& line : world.log().lines())
@@ -133,10 +133,13 @@ TEST(StagesTest, SetPositionMovesThePlayerAndOpensTheEyes) {
     Level level;
     level.WithSettings();
     level.Open();
+    hw::ScreenFader& eyes = test::EyesOf(level.world);
+    eyes.SetCurrentAlpha(1);
     hw::RoutineHandle move = level.stages().StartRoutine(level.stages().SetPosition({4, 0, -2}));
     EXPECT_EQ(level.player().transform().position(), (hw::Vector3{4, 0, -2}));
-    EXPECT_TRUE(level.player().Called("OpenEyes"));
+    EXPECT_TRUE(eyes.fading()) << "the eyes open";
     level.Run(1.0);
+    EXPECT_TRUE(eyes.isOpen());
     EXPECT_TRUE(move.running());  // 1 s, then one more frame
     level.world.Steps(2);
     EXPECT_FALSE(move.running());
@@ -148,9 +151,12 @@ TEST(StagesTest, LoadLevelClosesTheEyesAndCarriesTheAmmunition) {
     level.Open();
     level.world.FindObjectOfType<Gun>()->SetAmmo(11);
     std::string next = test::WriteLevel(level.data, {.scene = "Level_4", .stage = 13, .ammo = 2});
+    hw::ScreenFader& eyes = test::EyesOf(level.world);
+    ASSERT_TRUE(eyes.isOpen());
     level.stages().StartRoutine(StagesTestAccess::LoadLevel(level.stages(), next));
-    EXPECT_TRUE(level.player().Called("CloseEyes"));
+    EXPECT_TRUE(eyes.fading()) << "the eyes close";
     level.Run(0.9);
+    EXPECT_GT(eyes.currentAlpha(), 0.8f);
     EXPECT_EQ(level.settings->_Ammunition, 0);
     EXPECT_EQ(level.world.activeScene().name(), "Level_3");
     level.Run(0.2);

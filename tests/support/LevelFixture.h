@@ -1,5 +1,5 @@
 #pragma once
-// A stand-in player component and a small level scene for the progression tests.
+// A small level scene for the progression tests, with a small real player rig.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <filesystem>
@@ -9,10 +9,18 @@
 #include <vector>
 
 #include "ads/AdService.h"
+#include "interaction/Interactions.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/World.h"
+#include "platform/headset/ScreenFader.h"
+#include "platform/render/PostProcessing.h"
 #include "platform/storage/SaveStore.h"
+#include "player/ControllerMovement.h"
+#include "player/OculusMovement.h"
+#include "player/Player.h"
+#include "player/TouchMovement.h"
+#include "player/VRMovement.h"
 #include "progression/Settings.h"
 #include "progression/Stages.h"
 #include "support/FastStorage.h"
@@ -33,32 +41,6 @@ struct StagesTestAccess {
 }  // namespace ward
 
 namespace ward::test {
-
-// Answers to the registered name "Player" and records which of its operations were called.
-class Player : public hw::Behaviour {
-public:
-    int HP = 100;
-    std::vector<std::string> calls;
-    void Note(const char* what) { calls.push_back(what); }
-#define WARD_TEST_PLAYER_OP(name) \
-    void name() {                 \
-        Note(#name);              \
-    }
-    WARD_TEST_PLAYER_OP(InitControlsDeveloper)
-    WARD_TEST_PLAYER_OP(InitControlsTouchscreen)
-    WARD_TEST_PLAYER_OP(InitControlsVR)
-    WARD_TEST_PLAYER_OP(InitControlsVRTouch)
-    WARD_TEST_PLAYER_OP(InitControlsVRGamepad)
-    WARD_TEST_PLAYER_OP(InitControlsOculusVR)
-    WARD_TEST_PLAYER_OP(CloseEyes)
-    WARD_TEST_PLAYER_OP(OpenEyes)
-    WARD_TEST_PLAYER_OP(EnablePostProcessing)
-    WARD_TEST_PLAYER_OP(DisablePostProcessing)
-#undef WARD_TEST_PLAYER_OP
-    bool Called(const std::string& what) const {
-        return std::find(calls.begin(), calls.end(), what) != calls.end();
-    }
-};
 
 using hw::test::TempFolder;
 
@@ -125,12 +107,21 @@ inline std::string WriteLevel(const TempFolder& folder, const LevelPlan& plan) {
     std::string rig = R"(
       { "name": "Player", "tag": "Playr", "position": [1, 2, 3],
         "components": [ )" +
-                      std::string(plan.withPlayer ? R"({ "type": "Player" })" : "") +
+                      std::string(plan.withPlayer ? R"({ "type": "Player", "HP": 100 },
+                        { "type": "ControllerMovement", "enabled": false },
+                        { "type": "TouchMovement", "enabled": false },
+                        { "type": "VRMovement", "enabled": false },
+                        { "type": "OculusMovement", "enabled": false })"
+                                                  : "") +
                       R"( ],
         "children": [
           { "name": "Body", "rotation": [0, 90, 0], "children": [
               { "name": "UpperBody", "children": [
-                  { "name": "Head", "rotation": [20, 0, 0] },
+                  { "name": "Head", "rotation": [20, 0, 0], "children": [
+                      { "name": "Camera", "tag": "MainCamera", "components": [
+                          { "type": "Camera" }, { "type": "PostProcessing" },
+                          { "type": "ScreenFader" },
+                          { "type": "Interactions", "InputMode": -1 } ] } ] },
                   { "name": "RightArm", "children": [ { "name": "RightHand", "children": [
                       { "name": "Gun", "components": [
                           { "type": "Gun", "_Ammo": )" +
@@ -148,6 +139,31 @@ inline std::string WriteLevel(const TempFolder& folder, const LevelPlan& plan) {
 
 inline Player& PlayerOf(hw::World& world) {
     return *world.FindWithTag("Playr")->GetComponent<Player>();
+}
+
+// The rig's eyes: the screen fader under its camera.
+inline hw::ScreenFader& EyesOf(hw::World& world) {
+    return *PlayerOf(world).GetComponentInChildren<hw::ScreenFader>();
+}
+
+// The input-mode set-ups the player has been through, read off the rig: each one switches
+// on its locomotion and tells the interactions its mode.
+inline std::vector<std::string> ControlSetUpsOf(hw::World& world) {
+    Player& p = PlayerOf(world);
+    const int mode = p.GetComponentInChildren<Interactions>()->InputMode;
+    std::vector<std::string> out;
+    auto add = [&](hw::Behaviour* locomotion,
+                   std::initializer_list<std::pair<int, const char*>> byMode) {
+        if (!locomotion->enabled()) return;
+        for (const auto& [m, name] : byMode)
+            if (m == mode) out.push_back(name);
+    };
+    add(p.GetComponent<ControllerMovement>(),
+        {{0, "InitControlsDeveloper"}, {4, "InitControlsVRGamepad"}});
+    add(p.GetComponent<TouchMovement>(), {{1, "InitControlsTouchscreen"}});
+    add(p.GetComponent<VRMovement>(), {{2, "InitControlsVR"}, {3, "InitControlsVRTouch"}});
+    add(p.GetComponent<OculusMovement>(), {{5, "InitControlsOculusVR"}});
+    return out;
 }
 
 }  // namespace ward::test
