@@ -8,7 +8,7 @@
 #include "platform/core/World.h"
 #include "platform/render/TextLabel.h"
 #include "platform/storage/SaveStore.h"
-#include "progression/PlayerLink.h"
+#include "player/Player.h"
 #include "progression/SaveKeys.h"
 #include "progression/SaveTypeGame.h"
 #include "progression/Settings.h"
@@ -31,10 +31,10 @@ void SetText(const hw::Ref<hw::TextLabel>& label, const std::optional<std::strin
 }
 
 // The player component on the nearest of `object`'s parents that has one.
-PlayerLink PlayerAbove(hw::GameObject& object) {
+Player* PlayerAbove(hw::GameObject& object) {
     for (hw::Transform* t = object.transform().parent(); t; t = t->parent())
-        if (PlayerLink link(&t->gameObject()); link) return link;
-    return {};
+        if (Player* player = t->gameObject().GetComponent<Player>()) return player;
+    return nullptr;
 }
 }  // namespace
 
@@ -150,7 +150,7 @@ void TouchMenu::Leave(const char* scene) {
 void TouchMenu::ExitGame() {
     hw::Time::SetTimeScale(1.0f);
     Click();
-    PlayerAbove(gameObject()).Call("CloseEyes");
+    if (Player* player = PlayerAbove(gameObject())) player->CloseEyes();
     SetActive(_ActiveMenu, false);
     Leave("MainMenu");
 }
