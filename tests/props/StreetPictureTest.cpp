@@ -28,9 +28,10 @@ TEST_F(StreetPicture, LightsChangeThePictureAndTheLampsFollowTheirSwitches) {
     ASSERT_TRUE(a && b && c);
 
     // The alarm over the garage is full at the start of each second and dark at its middle.
+    // As a ratio: the ambient, the other lamps and the tone map set what the dark half keeps.
     const float garageFull = Brightness(*a, 1020, 260, 1270, 430);
     const float garageDark = Brightness(*b, 1020, 260, 1270, 430);
-    EXPECT_GT(garageFull, garageDark + 20) << garageFull << " vs " << garageDark;
+    EXPECT_GT(garageFull, garageDark * 1.25f) << garageFull << " vs " << garageDark;
 
     // The lit lamp glows beside the switched-off one; switching both swaps them.
     const float leftLamp = Brightness(*a, 508, 238, 534, 264);

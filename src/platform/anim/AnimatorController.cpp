@@ -52,6 +52,7 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(World& world, cons
                                                               const Json& j,
                                                               const std::string& where,
                                                               std::string& error) {
+    if (!j.is_object()) return error = where + ": an animation controller is one object", nullptr;
     if (!AnimAssetFile::OnlyKeys(j, {"parameters", "default", "states", "transitions"}, where,
                                  error))
         return nullptr;
