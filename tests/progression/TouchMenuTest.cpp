@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include "platform/core/Application.h"
 #include "platform/core/Time.h"
@@ -87,7 +88,7 @@ constexpr const char* kCanvas = "Interface/TouchMenu/Canvas";
 TEST_F(Menu, EachPanelFreezesTheGameHidesTheControlsAndOnlyDeathAsksForAnAdvert) {
     struct Case {
         const char* name;
-        void (TouchMenu::*open)();
+        std::function<void(TouchMenu&)> open;
         const char* panel;
         bool advert;
     };
@@ -97,7 +98,7 @@ TEST_F(Menu, EachPanelFreezesTheGameHidesTheControlsAndOnlyDeathAsksForAnAdvert)
     for (const Case& c : cases) {
         world.log().Clear();
         const size_t clicks = Clicks();
-        (menu->*c.open)();
+        c.open(*menu);
         EXPECT_FLOAT_EQ(hw::Time::timeScale(), 0.00001f) << c.name;
         EXPECT_TRUE(Shown(kCanvas)) << c.name;
         EXPECT_TRUE(Shown(std::string(kCanvas) + "/" + c.panel)) << c.name;
@@ -127,8 +128,8 @@ TEST_F(Menu, TheWaysOutUnfreezeShowTheLoadingPanelAndLoadTheirScene) {
     struct Case {
         const char* name;
         int slot;
-        void (TouchMenu::*open)();
-        void (TouchMenu::*leave)();
+        std::function<void(TouchMenu&)> open;
+        std::function<void(TouchMenu&)> leave;
         const char* scene;
         bool loadNextStageBefore, loadNextStage;
         bool eyesClosed;
@@ -147,8 +148,8 @@ TEST_F(Menu, TheWaysOutUnfreezeShowTheLoadingPanelAndLoadTheirScene) {
         settings->_SavegameSlot = c.slot;
         settings->loadNextStage = c.loadNextStageBefore;
         settings->_Ammunition = 7;
-        (menu->*c.open)();
-        (menu->*c.leave)();
+        c.open(*menu);
+        c.leave(*menu);
         EXPECT_EQ(hw::Time::timeScale(), 1.0f);
         EXPECT_TRUE(Shown(std::string(kCanvas) + "/Loading"));
         EXPECT_FALSE(menu->activeMenu()->activeSelf());
@@ -175,7 +176,7 @@ TEST_F(Menu, SelectorsStayWithinOneToThreeAndShowTheirWords) {
     EXPECT_EQ(Text("GraphicsPanel/GraphicsText"), "mid");
     EXPECT_EQ(Text("DifficultyPanel/DifficultyText"), "medium");
     struct Step {
-        void (TouchMenu::*press)();
+        std::function<void(TouchMenu&)> press;
         int graphics, difficulty;
         const char *graphicsText, *difficultyText;
     };
@@ -195,7 +196,7 @@ TEST_F(Menu, SelectorsStayWithinOneToThreeAndShowTheirWords) {
     for (const Step& s : steps) {
         SCOPED_TRACE(++n);
         const size_t clicks = Clicks();
-        (menu->*s.press)();
+        s.press(*menu);
         EXPECT_EQ(settings->graphics, s.graphics);
         EXPECT_EQ(settings->difficulty, s.difficulty);
         EXPECT_EQ(Text("GraphicsPanel/GraphicsText"), s.graphicsText);
