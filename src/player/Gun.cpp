@@ -2,9 +2,13 @@
 
 #include <string>
 
+#include "enemies/Enemy.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
+#include "platform/core/Transform.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/render/ParticleEffect.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TextLabel.h"
 #include "progression/Settings.h"
@@ -14,6 +18,7 @@ namespace ward {
 namespace {
 constexpr double kFlashTime = 0.16;
 constexpr double kCooldownRest = 0.05;
+constexpr float kEarshot = 18;
 }  // namespace
 
 // The model may be a part below the gun object.
@@ -34,7 +39,11 @@ void Gun::Awake() {
     }
 }
 
+// An enemy inactive at this moment never hears a shot.
 void Gun::Start() {
+    _Enemies.clear();
+    if (hw::GameObject* objects = hw::GameObject::FindWithTag("Objects"))
+        for (Enemy* enemy : objects->GetComponentsInChildren<Enemy>()) _Enemies.emplace_back(enemy);
     UpdateAmmo();
 }
 
@@ -71,7 +80,7 @@ void Gun::UpdateAmmoText() {
     if (_AmmoText) _AmmoText->text = std::to_string(_Ammo) + "/" + std::to_string(_AmmoBackup);
 }
 
-bool Gun::Shoot(Enemy*) {
+bool Gun::Shoot(Enemy* _Enemy) {
     if (_GunCooldown) return false;
     if (_Ammo > 0) {
         --_Ammo;
@@ -82,6 +91,7 @@ bool Gun::Shoot(Enemy*) {
         return false;
     }
     UpdateAmmo();
+    AlarmEnemiesNearby(_Enemy);
     StartRoutine(ShootRoutine());
     return true;
 }
@@ -93,7 +103,9 @@ hw::Routine Gun::ShootRoutine() {
     _SunSndRNG = pick;
     const std::shared_ptr<hw::AudioClip>* shots[] = {&_Shoot_1, &_Shoot_2, &_Shoot_3};
     PlayAudio(*shots[pick]);
+    if (_MuzzleFlash) _MuzzleFlash->Play();
     co_await hw::Wait(kFlashTime);
+    if (_MuzzleFlash) _MuzzleFlash->Stop();
     co_await hw::Wait(kCooldownRest);
     _GunCooldown = false;
     co_await hw::NextFrame();
@@ -111,6 +123,16 @@ void Gun::Deactivate() {
     FindParts();
     if (_Renderer) _Renderer->SetEnabled(false);
     if (_AmmoText) _AmmoText->SetEnabled(false);
+    if (_MuzzleFlash && _MuzzleFlash->isPlaying()) _MuzzleFlash->Stop();
+}
+
+void Gun::AlarmEnemiesNearby(Enemy* _ShotEnemy) {
+    const hw::Vector3 at = transform().position();
+    for (const hw::Ref<Enemy>& enemy : _Enemies) {
+        if (!enemy || enemy.get() == _ShotEnemy) continue;
+        if (hw::Vector3::Distance(enemy->transform().position(), at) <= kEarshot)
+            enemy->AttackPlayer();
+    }
 }
 
 void Gun::PlayAudio(const std::shared_ptr<hw::AudioClip>& _AudClip) {
@@ -124,6 +146,7 @@ HW_REGISTER_COMPONENT(Gun) {
     t.Field("_Shoot_3", &Gun::_Shoot_3);
     t.Field("_Empty", &Gun::_Empty);
     t.Field("_Reload", &Gun::_Reload);
+    t.Field("_MuzzleFlash", &Gun::_MuzzleFlash);
     t.Field("_AmmoText", &Gun::_AmmoText);
     t.Field("_GunCooldown", &Gun::_GunCooldown);
     t.Field("_Active", &Gun::_Active);
