@@ -15,15 +15,15 @@ constexpr float kArrival = 0.05f;
 
 void EnemyWalker::Start() {
     myAnim = GetComponent<hw::Animator>();
-    if (targetTrans) {
-        fixedTargetPos = targetTrans->position();
-        fixedTargetPos.y = transform().position().y;
-    } else {
-        fixedTargetPos = transform().position();
-    }
+    hasTarget_ = static_cast<bool>(targetTrans);
+    if (!hasTarget_) return;
+    fixedTargetPos = targetTrans->position();
+    fixedTargetPos.y = transform().position().y;
 }
 
+// Without a target the walker stands where the level put it.
 void EnemyWalker::FixedUpdate() {
+    if (!hasTarget_) return;
     hw::Transform& self = transform();
     self.LookAt(fixedTargetPos);
     if (myAnim) myAnim->Play("walk");

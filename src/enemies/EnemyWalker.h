@@ -23,6 +23,7 @@ private:
     friend struct EnemyTestAccess;
     hw::Vector3 fixedTargetPos;
     hw::Ref<hw::Animator> myAnim;
+    bool hasTarget_ = false;
 };
 
 }  // namespace ward
