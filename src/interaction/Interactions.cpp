@@ -1,5 +1,6 @@
 #include "interaction/Interactions.h"
 
+#include "enemies/Enemy.h"
 #include "interaction/Interactable.h"
 #include "interaction/ItemTray.h"
 #include "interaction/LayerChange.h"
@@ -313,6 +314,10 @@ void Interactions::UseKinds(hw::GameObject& target) {
         _RightHand->AddAmmo(ammo->_AmmunitionAmount);
         _RightHand->Animation_Reload();
     }
+    // Only a shot the gun really made hits.
+    if (auto* enemy = target.GetComponentInParent<Enemy>();
+        enemy && _RightHand && _RightHand->Shoot(enemy))
+        enemy->GetHit(1);
 }
 
 // ---- inspecting up close

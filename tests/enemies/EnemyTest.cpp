@@ -7,13 +7,16 @@
 
 #include "enemies/Enemy.h"
 #include "enemies/EnemyGround.h"
+#include "interaction/Interactions.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/Collider.h"
+#include "player/Gun.h"
 #include "player/Player.h"
+#include "player/RightHand.h"
 #include "support/ZombieLevel.h"
 
 namespace ward {
@@ -302,6 +305,26 @@ TEST(Enemy, AProvokedZombieGivesUpAfterFifteenSecondsBeyondThirtyMetresAndWalksH
     EXPECT_LT(home, 20);
     z.Run(0.5);
     EXPECT_EQ(z.State(), "idle");
+}
+
+TEST(Enemy, TheUseCommandShootsTheZombieInViewOnlyWithAnArmedHandAndARound) {
+    Zombies z(Zombie("Zombie", "[0, 0, 6]", R"(, "followDistance": 1)"));
+    Enemy& e = z.enemy();
+    const std::string hand = "Player/Body/UpperBody/RightArm/RightHand";
+    Interactions& use = z.Get<Interactions>("Player/Body/UpperBody/Head/Main Camera/Interaction");
+    Gun& gun = z.Get<Gun>(hand + "/Gun");
+    gun.SetAmmo(1);
+    z.Run(0.2);
+    use.Action();  // not armed
+    EXPECT_EQ(e.HP, 3);
+    z.Get<RightHand>(hand).Armed();
+    z.Run(0.2);
+    use.Action();
+    EXPECT_EQ(e.HP, 2);
+    EXPECT_EQ(gun.GetAmmo(), 0);
+    z.Run(0.5);
+    use.Action();  // the dry click
+    EXPECT_EQ(e.HP, 2);
 }
 
 }  // namespace
