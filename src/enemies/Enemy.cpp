@@ -34,13 +34,6 @@ constexpr float kDoorRayLength = 1.7f;
 constexpr float kDoorCloseDistance = 2;
 constexpr float kSinkDepth = 2;
 
-// A new index in 0..2 that differs from `last`, so no animation plays twice in a row.
-int DrawOtherThan(int last) {
-    int pick = last;
-    while (pick == last) pick = hw::Random::Range(0, 3);
-    return pick;
-}
-
 void PlayIfSilent(hw::AudioSource* source) {
     if (source && !source->isPlaying()) source->Play();
 }
@@ -308,7 +301,7 @@ hw::Routine Enemy::AttackPlayerRoutine() {
     if (!isLookAtRoutine) lookAtRoutine = StartRoutine(LookAtPlayer());
     const std::shared_ptr<hw::AudioClip>* sounds[] = {&attackSnd1, &attackSnd2, &attackSnd3};
     for (;;) {
-        _AttackRNG = DrawOtherThan(_AttackRNG);
+        _AttackRNG = hw::Random::RangeExcept(0, 3, _AttackRNG);
         CrossFade(kAttacks[_AttackRNG], 0.3f);
         PlayOnce(audSource.get(), *sounds[_AttackRNG]);
         co_await hw::Wait(0.4 * waitBetweenAttack);
@@ -353,7 +346,7 @@ hw::Routine Enemy::GetHitRoutine(int strength) {
     if (HP <= 0) {
         StartRoutine(Death());
     } else {
-        _GetHitRNG = DrawOtherThan(_GetHitRNG);
+        _GetHitRNG = hw::Random::RangeExcept(0, 3, _GetHitRNG);
         CrossFade(kHits[_GetHitRNG], 0.2f);
         if (audSource) audSource->Stop();
         if (walkSource) walkSource->Stop();

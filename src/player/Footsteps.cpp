@@ -28,11 +28,8 @@ void Footsteps::AdvanceStepCycle(float increment) {
 
 void Footsteps::PlayFootstep() {
     const float volume = hw::Random::Range(minVolume, maxVolume);
-    int index;
-    do {
-        index = hw::Random::Range(1, 5);
-    } while (index == _LastStepIndex);
-    _LastStepIndex = index;
+    _LastStepIndex = hw::Random::RangeExcept(1, 5, _LastStepIndex);
+    const int index = _LastStepIndex;
     const std::shared_ptr<hw::AudioClip>* clips[] = {&footStepClip1, &footStepClip2, &footStepClip3,
                                                      &footStepClip4};
     if (_Footsteps) _Footsteps->PlayOneShot(*clips[index - 1], volume);

@@ -98,9 +98,8 @@ bool Gun::Shoot(Enemy* _Enemy) {
 
 hw::Routine Gun::ShootRoutine() {
     _GunCooldown = true;
-    int pick = _SunSndRNG;
-    while (pick == _SunSndRNG) pick = hw::Random::Range(0, 3);
-    _SunSndRNG = pick;
+    _SunSndRNG = hw::Random::RangeExcept(0, 3, _SunSndRNG);
+    const int pick = _SunSndRNG;
     const std::shared_ptr<hw::AudioClip>* shots[] = {&_Shoot_1, &_Shoot_2, &_Shoot_3};
     PlayAudio(*shots[pick]);
     if (_MuzzleFlash) _MuzzleFlash->Play();

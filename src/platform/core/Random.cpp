@@ -22,6 +22,12 @@ float Random::Range(float lo, float hi) {
 int Random::Range(int lo, int hi) {
     return World::Current()->random().Range(lo, hi);
 }
+int Random::RangeExcept(int lo, int hi, int last) {
+    if (hi - lo < 2) return Range(lo, hi);
+    int pick = last;
+    while (pick == last) pick = Range(lo, hi);
+    return pick;
+}
 float Random::value() {
     return World::Current()->random().value();
 }

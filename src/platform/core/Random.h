@@ -21,6 +21,9 @@ private:
 struct Random {
     static float Range(float lo, float hi);
     static int Range(int lo, int hi);
+    // A draw of Range(lo, hi) other than `last`, so that a pick never repeats back to back;
+    // a range of fewer than two values has nothing else to give.
+    static int RangeExcept(int lo, int hi, int last);
     static float value();
 };
 
