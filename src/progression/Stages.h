@@ -16,9 +16,11 @@ class Player;
 class Settings;
 class TouchMenu;
 
-// The story's stage routines, by number. To add stage n, list X(n) here and write
-// `hw::Routine Stages::Stage<n>()` in a stage-script file of this folder.
-#define WARD_STAGE_NUMBERS(X)
+// The story's stage routines, by number. To add stage n, list X(n) in its group here and
+// write `hw::Routine Stages::Stage<n>()` in a stage-script file of this folder.
+#define WARD_STAGES_LEVELS_1_TO_3(X)
+#define WARD_STAGES_LEVELS_4_TO_7_AND_JUMPS(X)
+#define WARD_STAGE_NUMBERS(X) WARD_STAGES_LEVELS_1_TO_3(X) WARD_STAGES_LEVELS_4_TO_7_AND_JUMPS(X)
 
 // The stage director beside the level manager: starts the stage routines by number and
 // holds the service routines they are built from (audio, master volume, moves, leaving the
