@@ -1,5 +1,7 @@
 #include "app/Script.h"
 
+#include "app/FieldProbe.h"
+
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -28,18 +30,6 @@ std::string Unquote(const std::string& w) {
     if (w.size() >= 2 && w.front() == '"' && ParseJson(w, j) && j.is_string())
         return j.get<std::string>();
     return w;
-}
-
-// JSON values compared as the game would see them: numbers within a tolerance.
-bool JsonNear(const Json& a, const Json& b, double tol) {
-    if (a.is_number() && b.is_number()) return std::fabs(a.get<double>() - b.get<double>()) <= tol;
-    if (a.is_array() && b.is_array()) {
-        if (a.size() != b.size()) return false;
-        for (size_t i = 0; i < a.size(); ++i)
-            if (!JsonNear(a[i], b[i], tol)) return false;
-        return true;
-    }
-    return a == b;
 }
 
 bool IsNumber(const std::string& w) {
@@ -88,32 +78,6 @@ std::string CheckLine(const std::vector<std::string>& w) {
     return ScriptCommands::Check(cmd, {w.begin() + 1, w.end()});
 }
 
-struct FieldTarget {
-    Component* component = nullptr;
-    const TypeInfo* type = nullptr;
-    std::string member;
-};
-
-std::string FindTarget(World& world, const std::string& path, const std::string& typeDotMember,
-                       FieldTarget& out, GameObject*& object) {
-    ResolveContext ctx{&world, nullptr, nullptr, &world.activeScene()};
-    std::string error;
-    object = ResolvePath(ctx, path, error);
-    if (!object) return error;
-    size_t dot = typeDotMember.find('.');
-    if (dot == std::string::npos) return "\"" + typeDotMember + "\" must be Type.Member";
-    std::string typeName = typeDotMember.substr(0, dot);
-    out.member = typeDotMember.substr(dot + 1);
-    if (typeName == "GameObject") return {};
-    out.type = TypeRegistry::Instance().Find(typeName);
-    if (!out.type) return "unknown component type \"" + typeName + "\"";
-    out.component = out.type->FindOn(*object);
-    if (!out.component) return "\"" + path + "\" has no " + typeName;
-    return {};
-}
-}  // namespace
-
-namespace {
 std::string ArgumentsWanted(const std::string& member, const OperationInfo& op) {
     if (op.argKinds.empty()) return member + " takes no argument";
     if (op.argKinds.size() == 1) return member + " takes an argument (" + op.argKinds[0] + ")";
@@ -257,9 +221,9 @@ std::string Script::Run(World& world, const Command& c) {
     }
     if (cmd == "expect") return Expect(world, c);
     if (cmd == "call" || cmd == "set") {
-        FieldTarget t;
-        GameObject* go = nullptr;
-        if (auto err = FindTarget(world, Unquote(w[1]), w[2], t, go); !err.empty()) return err;
+        FieldProbe t;
+        if (auto err = FieldProbe::Find(world, Unquote(w[1]), w[2], t); !err.empty()) return err;
+        GameObject* go = t.object;
         Json value;
         if (w.size() == 4) ParseJson(w[3], value);
         ResolveContext ctx{&world, go, nullptr, &world.activeScene()};
@@ -310,17 +274,15 @@ std::string Script::Expect(World& world, const Command& c) {
         return {};
     }
     if (what == "field") {
-        FieldTarget t;
-        GameObject* go = nullptr;
-        if (auto err = FindTarget(world, Unquote(w[2]), w[3], t, go); !err.empty()) return err;
+        FieldProbe t;
+        if (auto err = FieldProbe::Find(world, Unquote(w[2]), w[3], t); !err.empty()) return err;
         if (!t.type) return "expect field needs a component type";
-        const FieldInfo* f = t.type->FindField(t.member);
-        if (!f) return t.type->name + " has no field \"" + t.member + "\"";
+        Json found;
+        if (auto err = t.Read(found); !err.empty()) return err;
         Json expected;
         ParseJson(w[4], expected);
         double tol = 1e-4;
         if (w.size() == 6) tol = Json::parse(w[5]).get<double>();
-        Json found = f->write(*t.component);
         if (!JsonNear(expected, found, tol))
             return "expected " + expected.dump() + ", found " + found.dump();
         return {};

@@ -1,7 +1,9 @@
 #include "app/Validator.h"
 
 #include <algorithm>
+
 #include <filesystem>
+#include "app/Walkthrough.h"
 
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimatorController.h"
@@ -14,6 +16,24 @@
 namespace hw {
 
 namespace {
+bool IsWalkthrough(const std::filesystem::path& file) {
+    return file.filename().string().ends_with(".walk.json");
+}
+
+// A walkthrough beside its level, for the level of its name.
+void CheckWalkthrough(const std::filesystem::path& file, std::vector<std::string>& errors) {
+    Walkthrough walk;
+    if (std::string error = Walkthrough::Load(file.string(), walk); !error.empty()) {
+        errors.push_back(error);
+        return;
+    }
+    const std::string name = file.filename().string();
+    const std::string level = name.substr(0, name.size() - std::string(".walk.json").size());
+    if (walk.level != level)
+        errors.push_back(file.string() + ": level: \"" + walk.level + "\" is not \"" + level +
+                         "\", the level it stands beside");
+}
+
 std::vector<std::filesystem::path> JsonFiles(const std::filesystem::path& dir) {
     std::vector<std::filesystem::path> files;
     std::error_code ec;
@@ -47,6 +67,10 @@ std::vector<std::string> Validator::CheckAll(const std::string& assetsDir) {
     options.assetsDir = assetsDir;
     options.seed = 0;
     for (const auto& file : JsonFiles(std::filesystem::path(assetsDir) / "scenes")) {
+        if (IsWalkthrough(file)) {
+            CheckWalkthrough(file, errors);
+            continue;
+        }
         World world(options);
         std::string error;
         auto scene = SceneLoader::Build(world, file.string(), error);
