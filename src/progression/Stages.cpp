@@ -3,6 +3,7 @@
 #include <map>
 
 #include "ads/AdService.h"
+#include "platform/analytics/Analytics.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/FadeLoop.h"
 #include "platform/core/GameObject.h"
@@ -150,6 +151,37 @@ hw::Routine Stages::Death() {
     else if (_TouchMenu)
         _TouchMenu->LoadDeathMenu();
     co_await hw::NextFrame();
+}
+
+void Stages::SaveLevel(std::string_view levelEvent) {
+    if (_Management) _Management->Save();
+    if (!levelEvent.empty()) hw::Analytics::Current().CustomEvent(levelEvent);
+}
+
+bool Stages::ShowInterstitial() {
+    if (!_AdService) return false;
+    _AdService->showInterstitial();
+    return true;
+}
+
+namespace {
+void NotFound(std::string_view name) {
+    hw::Log::Info("Stage object not found: " + std::string(name));
+}
+}  // namespace
+
+hw::GameObject* Stages::LevelObject(std::string_view name) {
+    hw::GameObject* objects = hw::GameObject::FindWithTag("Objects");
+    hw::Transform* found =
+        objects ? objects->transform().Find("Enable/" + std::string(name)) : nullptr;
+    if (!found) NotFound(name);
+    return found ? &found->gameObject() : nullptr;
+}
+
+hw::GameObject* Stages::SceneObject(std::string_view name) {
+    hw::GameObject* found = hw::GameObject::Find(name);
+    if (!found) NotFound(name);
+    return found;
 }
 
 HW_REGISTER_COMPONENT(Stages) {

@@ -2,6 +2,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Behaviour.h"
@@ -18,7 +19,7 @@ class TouchMenu;
 
 // The story's stage routines, by number. To add stage n, list X(n) in its group here and
 // write `hw::Routine Stages::Stage<n>()` in a stage-script file of this folder.
-#define WARD_STAGES_LEVELS_1_TO_3(X)
+#define WARD_STAGES_LEVELS_1_TO_3(X) X(1) X(2) X(3) X(4)
 #define WARD_STAGES_LEVELS_4_TO_7_AND_JUMPS(X)
 #define WARD_STAGE_NUMBERS(X) WARD_STAGES_LEVELS_1_TO_3(X) WARD_STAGES_LEVELS_4_TO_7_AND_JUMPS(X)
 
@@ -52,6 +53,17 @@ private:
     hw::Routine Startup();
     hw::Routine FadeAudioListener(bool enable, float myTime);
     hw::Routine LoadLevel(std::string _Name);
+
+    // Steps the stage scripts share.
+    // A level's first stage: the save, then the analytics event (none when empty).
+    void SaveLevel(std::string_view levelEvent);
+    // Asks for an interstitial; false without an advertising service, and then no wait is owed.
+    bool ShowInterstitial();
+    // A child of "Enable" under the object tagged "Objects", inactive ones included (a stage
+    // may switch it on); null with a log line naming it when the level lacks it.
+    hw::GameObject* LevelObject(std::string_view name);
+    // An active scene object by name; null with a log line naming it when there is none.
+    hw::GameObject* SceneObject(std::string_view name);
 
 #define WARD_DECLARE_STAGE(n) hw::Routine Stage##n();
     WARD_STAGE_NUMBERS(WARD_DECLARE_STAGE)
