@@ -19,7 +19,7 @@ class TouchMenu;
 
 // The story's stage routines, by number. To add stage n, list X(n) in its group here and
 // write `hw::Routine Stages::Stage<n>()` in a stage-script file of this folder.
-#define WARD_STAGES_LEVELS_1_TO_3(X) X(1) X(2) X(3) X(4)
+#define WARD_STAGES_LEVELS_1_TO_3(X) X(1) X(2) X(3) X(4) X(5) X(6) X(7) X(8) X(9) X(10) X(11) X(12)
 #define WARD_STAGES_LEVELS_4_TO_7_AND_JUMPS(X)
 #define WARD_STAGE_NUMBERS(X) WARD_STAGES_LEVELS_1_TO_3(X) WARD_STAGES_LEVELS_4_TO_7_AND_JUMPS(X)
 
