@@ -1,5 +1,7 @@
 // The stages of "Level_2": waking in the asylum with the flickering television, the radio,
 // the door that opens by itself, and the way out to "Level_3".
+#include <vector>
+
 #include "interaction/objDoor.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -12,10 +14,13 @@
 namespace ward {
 
 namespace {
-// One flicker wait, drawn afresh when it starts.
-hw::Wait Flicker(float longest) {
-    return hw::Wait(hw::Random::Range(0.2f, longest));
-}
+// The television's flicker: a pause, then the set switched on and off with a random wait of
+// 0.2 s up to each given length between the switches.
+struct FlickerBlock {
+    double pause;
+    std::vector<float> longest;
+};
+const std::vector<FlickerBlock> kFlicker = {{7, {3, 1, 1}}, {3, {3}}, {10, {1, 1, 2}}, {20, {3}}};
 
 void Show(const hw::Ref<hw::GameObject>& tv, bool on) {
     if (tv) tv->SetActive(on);
@@ -28,39 +33,18 @@ hw::Routine Stages::Stage5() {
     StartRoutine(StartAudio("Wakeup", 0.1f));
     StartRoutine(StartAudio("Music1", 3));
     const hw::Ref<hw::GameObject> tv = LevelObject("TV_Asylum");
-    co_await hw::Wait(7.0);
-    // Each block is skipped when the set is gone by then; one that goes midway only stops
-    // being switched.
-    if (tv) {
-        Show(tv, true);
-        co_await Flicker(3);
-        Show(tv, false);
-        co_await Flicker(1);
-        Show(tv, true);
-        co_await Flicker(1);
-        Show(tv, false);
-    }
-    co_await hw::Wait(3.0);
-    if (tv) {
-        Show(tv, true);
-        co_await Flicker(3);
-        Show(tv, false);
-    }
-    co_await hw::Wait(10.0);
-    if (tv) {
-        Show(tv, true);
-        co_await Flicker(1);
-        Show(tv, false);
-        co_await Flicker(1);
-        Show(tv, true);
-        co_await Flicker(2);
-        Show(tv, false);
-    }
-    co_await hw::Wait(20.0);
-    if (tv) {
-        Show(tv, true);
-        co_await Flicker(3);
-        Show(tv, false);
+    for (const FlickerBlock& block : kFlicker) {
+        co_await hw::Wait(block.pause);
+        // A block is skipped when the set is gone by then; one that goes midway only stops
+        // being switched.
+        if (!tv) continue;
+        bool on = true;
+        Show(tv, on);
+        for (float longest : block.longest) {
+            co_await hw::Wait(hw::Random::Range(0.2f, longest));
+            on = !on;
+            Show(tv, on);
+        }
     }
     co_await hw::Wait(5.0);
     if (_Management) _Management->GoToNextStage();
