@@ -158,14 +158,26 @@ bool Enemy::SeesPlayer() const {
     return hit.gameObject() && hit.gameObject()->CompareTag("Playr");
 }
 
+// At creation the colliders of objects later in the scene are not in the physics world yet,
+// so a wall loaded after the zombie would not hide the player: the first look waits for the
+// start, which comes before the first frame's routines.
+void Enemy::Start() {
+    sightReady_ = true;
+    if (alive && wait) LookForPlayer();
+}
+
+void Enemy::LookForPlayer() {
+    if (sightReady_ && _Player && SeesPlayer()) {
+        wait = false;
+        hw::Log::Info("Player in Enemy Sight");
+    }
+}
+
 hw::Routine Enemy::EnemyRoutine() {
     while (alive) {
         if (wait) {
             EnsureIdle();
-            if (_Player && SeesPlayer()) {
-                wait = false;
-                hw::Log::Info("Player in Enemy Sight");
-            }
+            LookForPlayer();
         } else if (_Player) {
             // Across the ground plan: the agent halts at the attack range measured there, and
             // the player's position stands higher than the enemy's feet.
@@ -276,12 +288,18 @@ void Enemy::OpenDoorAhead() {
     }
 }
 
+// The door ray reaches 1.7 m to any point of the leaf, so a door may be opened from farther
+// than 2 m from its hinge: it is shut only once the zombie has come within 2 m and left again,
+// else it would slam in the zombie's face and be opened again, frame after frame.
 hw::Routine Enemy::CloseDoor() {
+    bool reached = false;
     for (;;) {
         if (_LastDoor) {
             hw::Vector3 doorAt = _LastDoor->transform().position();
             doorAt.y = transform().position().y;
-            if (DistanceTo(doorAt) > kDoorCloseDistance) {
+            const bool away = DistanceTo(doorAt) > kDoorCloseDistance;
+            if (!away) reached = true;
+            if (away && reached) {
                 _LastDoor->Action2();
                 _LastDoor = nullptr;
                 hw::Log::Info("CloseDoor");

@@ -73,6 +73,7 @@ public:
     bool _gotShot = false;
 
     void Awake() override;
+    void Start() override;
     bool OnAnimatorMove() override;
 
     void GetHit(int strength);
@@ -95,6 +96,7 @@ private:
 
     void FindAudioSources();
     bool SeesPlayer() const;
+    void LookForPlayer();
     void EnsureIdle();
     void StopState(hw::RoutineHandle& handle, bool& running);
     void CrossFade(const char* state, float seconds);
@@ -103,6 +105,8 @@ private:
     void RestartMainRoutine();
     void RemoveBody();
     float DistanceTo(hw::Vector3 point) const;
+
+    bool sightReady_ = false;  // the scene's colliders are all in
 };
 
 }  // namespace ward

@@ -83,33 +83,37 @@ struct SightCase {
     const char* wallLayer;  // empty: no wall between
     float zombieZ;
     bool seen;
+    bool wallAfterZombie = false;  // the wall comes later in the scene file
 };
 
 class EnemySight : public testing::TestWithParam<SightCase> {};
 
 TEST_P(EnemySight, RayTowardsThePlayerWithinTheFollowRangeBlockedOnlyByItsLayers) {
     const SightCase& c = GetParam();
-    std::string objects;
+    std::string wall;
     if (*c.wallLayer)
-        objects = R"({ "name": "Wall", "layer": ")" + std::string(c.wallLayer) +
-                  R"(", "position": [0, 1, 1.5],
-                      "components": [ { "type": "BoxCollider", "size": [4, 3, 0.2] } ] },)";
-    objects += Zombie("Zombie", "[0, 0, " + std::to_string(c.zombieZ) + "]");
+        wall = R"({ "name": "Wall", "layer": ")" + std::string(c.wallLayer) +
+               R"(", "position": [0, 1, 1.5],
+                   "components": [ { "type": "BoxCollider", "size": [4, 3, 0.2] } ] })";
+    const std::string zombie = Zombie("Zombie", "[0, 0, " + std::to_string(c.zombieZ) + "]");
+    std::string objects = zombie;
+    if (!wall.empty()) objects = c.wallAfterZombie ? zombie + "," + wall : wall + "," + zombie;
     Zombies z(objects);
     z.Run(0.2);
     EXPECT_EQ(!z.enemy().wait, c.seen) << z.enemy().transform().position().z;
     EXPECT_EQ(z.world.log().Contains("Player in Enemy Sight"), c.seen);
 }
 
-INSTANTIATE_TEST_SUITE_P(Layers, EnemySight,
-                         testing::Values(SightCase{"Open", "", 5, true},
-                                         SightCase{"DefaultWall", "Default", 5, false},
-                                         SightCase{"EnemiesWall", "Enemies", 5, true},
-                                         SightCase{"IgnoreRaycastWall", "Ignore Raycast", 5, true},
-                                         SightCase{"DoorLayerWall", "Door", 5, true},
-                                         SightCase{"WithinNineMetres", "", 8.5f, true},
-                                         SightCase{"BeyondNineMetres", "", 10, false}),
-                         test::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Layers, EnemySight,
+    testing::Values(SightCase{"Open", "", 5, true}, SightCase{"DefaultWall", "Default", 5, false},
+                    SightCase{"EnemiesWall", "Enemies", 5, true},
+                    SightCase{"IgnoreRaycastWall", "Ignore Raycast", 5, true},
+                    SightCase{"DoorLayerWall", "Door", 5, true},
+                    SightCase{"DefaultWallLaterInTheFile", "Default", 5, false, true},
+                    SightCase{"WithinNineMetres", "", 8.5f, true},
+                    SightCase{"BeyondNineMetres", "", 10, false}),
+    test::CaseName());
 
 // Times of the frames in which the player lost health, from now, over `seconds`.
 std::vector<double> SwingTimes(Zombies& z, double seconds) {
