@@ -1,5 +1,6 @@
 #include "enemies/Enemy.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "enemies/EnemyGround.h"
@@ -29,6 +30,7 @@ constexpr const char* kDeaths[] = {"death1", "death2", "death3"};
 constexpr double kGiveUpTime = 15;
 constexpr float kHomeReach = 0.3f;
 constexpr float kPathEndReach = 1;
+constexpr float kHaltTolerance = 0.05f;
 constexpr float kDoorRayHeight = 1;
 constexpr float kDoorRayLength = 1.7f;
 constexpr float kDoorCloseDistance = 2;
@@ -148,6 +150,16 @@ float Enemy::DistanceTo(hw::Vector3 point) const {
     return hw::Vector3::Distance(transform().position(), point);
 }
 
+// Within 1 m of the last destination across the floor, or where the agent halts short of it:
+// while following, the destination is the player's position, above the zombie's feet and an
+// attack range away from where the agent stops, and the zombie would walk on the spot there.
+bool Enemy::AtLastPathEnd() const {
+    const hw::Vector3 at = transform().position();
+    const float halt = agent ? agent->stoppingDistance + kHaltTolerance : 0;
+    const float reach = std::max(kPathEndReach, halt);
+    return std::hypot(at.x - _LastPosition.x, at.z - _LastPosition.z) <= reach;
+}
+
 bool Enemy::SeesPlayer() const {
     const hw::Vector3 from = transform().position();
     const hw::Vector3 toward = _Player->transform().position() - from;
@@ -237,7 +249,7 @@ hw::Routine Enemy::FollowPlayerRoutine() {
     PlayIfSilent(walkSource.get());
     RaiseFollowDistance();
     if (_LastPath && _LastPath->status != hw::NavPathStatus::Complete)
-        CrossFade(DistanceTo(_LastPosition) <= kPathEndReach ? "idle" : "walk", 0.2f);
+        CrossFade(AtLastPathEnd() ? "idle" : "walk", 0.2f);
     else
         CrossFade("walk", 0.2f);
     for (;;) {
@@ -252,7 +264,7 @@ void Enemy::Move(hw::Vector3 movePos) {
     const hw::NavPath* taken = nullptr;
     if (path->status != hw::NavPathStatus::Complete) {
         taken = _LastPath.get();
-        if (DistanceTo(_LastPosition) <= kPathEndReach && move) {
+        if (AtLastPathEnd() && move) {
             move = false;
             if (agent) agent->SetIsStopped(true);
             CrossFade("idle", 0.2f);

@@ -105,6 +105,7 @@ private:
     void RestartMainRoutine();
     void RemoveBody();
     float DistanceTo(hw::Vector3 point) const;
+    bool AtLastPathEnd() const;
 
     bool sightReady_ = false;  // the scene's colliders are all in
 };

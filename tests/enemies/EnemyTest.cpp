@@ -8,6 +8,7 @@
 #include "enemies/Enemy.h"
 #include "enemies/EnemyGround.h"
 #include "interaction/Interactions.h"
+#include "interaction/objDoor.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
@@ -329,6 +330,92 @@ TEST(Enemy, TheUseCommandShootsTheZombieInViewOnlyWithAnArmedHandAndARound) {
     z.Run(0.5);
     use.Action();  // the dry click
     EXPECT_EQ(e.HP, 2);
+}
+
+// A wall across the floor at z = 3 with a 1.1 m doorway from x = 0 to 1.1, shut by a door
+// whose hinge is at x = 0.
+std::string WallWithDoors() {
+    auto door = [](const std::string& name, float hingeX) {
+        return R"({ "name": ")" + name + R"(", "position": [)" + std::to_string(hingeX) +
+               R"(, 0, 3],
+            "components": [
+              { "type": "BoxCollider", "center": [0.55, 1.025, 0], "size": [1.08, 2.05, 0.05] },
+              { "type": "AudioSource", "playOnAwake": false },
+              { "type": "Interactable" }, { "type": "objDoor" } ] },)";
+    };
+    auto wall = [](const std::string& name, float x, float width) {
+        return R"({ "name": ")" + name + R"(", "static": true, "position": [)" + std::to_string(x) +
+               R"(, 1.4, 3],
+            "components": [ { "type": "BoxCollider", "size": [)" +
+               std::to_string(width) + R"(, 2.8, 0.2] } ] },)";
+    };
+    return wall("WallWest", -10.0f, 20.0f) + wall("WallEast", 11.1f, 20.0f) + door("Door", 0);
+}
+
+// The zombie comes at the door from the side away from its hinge, so its door ray meets the
+// leaf farther than 2 m from the hinge.
+TEST(Enemy, OpensTheDoorOnItsWayAndShutsItOnceTwoMetresPast) {
+    Zombies z(WallWithDoors() + Zombie("Zombie", "[3, 0, 7.5]"), "[0.55, 0.92, -3]");
+    Enemy& e = z.enemy();
+    objDoor& door = z.Get<objDoor>("Objects/Door");
+    e.AttackPlayer();  // the wall and the door hide the player
+    const double opened = z.Until([&] { return door.doorStatus != 0; }, 20);
+    ASSERT_NE(door.doorStatus, 0) << "never opened";
+    EXPECT_EQ(e._LastDoor.get(), &door);
+    const hw::Vector3 hinge(0, 0, 3);
+    auto fromHinge = [&] {
+        const hw::Vector3 p = e.transform().position();
+        return std::hypot(p.x - hinge.x, p.z - hinge.z);
+    };
+    EXPECT_GT(fromHinge(), 2.0f);  // opened from farther than the closing distance
+    z.Until([&] { return door.doorStatus == 0; }, 20 - opened);
+    ASSERT_EQ(door.doorStatus, 0) << "never shut";
+    EXPECT_LT(e.transform().position().z, 3.0f);  // through, not shut in its face
+    EXPECT_GT(fromHinge(), 2.0f);
+    EXPECT_LT(fromHinge(), 2.2f);
+    EXPECT_EQ(e._LastDoor.get(), nullptr);
+    EXPECT_EQ(z.world.log().Count("CloseDoor"), 1);
+}
+
+// A pen of walls the navigation mesh cannot enter from outside.
+std::string Pen() {
+    auto wall = [](const std::string& name, const std::string& at, const std::string& size) {
+        return R"({ "name": ")" + name + R"(", "static": true, "position": )" + at + R"(,
+            "components": [ { "type": "BoxCollider", "size": )" +
+               size + " } ] },";
+    };
+    return wall("PenN", "[12, 1, 3]", "[6.2, 2, 0.2]") +
+           wall("PenS", "[12, 1, -3]", "[6.2, 2, 0.2]") +
+           wall("PenW", "[9, 1, 0]", "[0.2, 2, 6.2]") + wall("PenE", "[15, 1, 0]", "[0.2, 2, 6.2]");
+}
+
+TEST(Enemy, APartialPathIsWalkedToItsEndThenIdlesUntilACompleteOneIsFound) {
+    Zombies z(Pen() + Zombie("Zombie", "[0, 0, 9]"));
+    Enemy& e = z.enemy();
+    z.Run(0.1);
+    ASSERT_TRUE(e.isFollowRoutine);
+    z.Run(1.0);
+    const hw::Vector3 lastSeen = z.Object("Player").transform().position();
+    z.Object("Player").transform().SetPosition({12, 0.92f, 0});  // into the pen
+    z.Run(0.1);
+    ASSERT_TRUE(e.isFollowRoutine);
+    ASSERT_NE(e._LastPath, nullptr);
+    EXPECT_EQ(e._LastPosition, lastSeen);  // the last complete path is kept
+    const double idled = z.Until([&] { return !e.move; }, 20);
+    ASSERT_FALSE(e.move) << "walked on";
+    EXPECT_LT(idled, 20);
+    EXPECT_EQ(z.State(), "idle");
+    const hw::Vector3 stood = e.transform().position();
+    EXPECT_LE(std::hypot(stood.x - lastSeen.x, stood.z - lastSeen.z), 2.05f);  // at the path end
+    z.Run(2.0);
+    EXPECT_LT(hw::Vector3::Distance(e.transform().position(), stood), 0.05f);
+    EXPECT_TRUE(e.isFollowRoutine);
+    z.Object("Player").transform().SetPosition({0, 0.92f, -6});  // out again
+    z.Run(0.2);
+    EXPECT_TRUE(e.move);
+    EXPECT_EQ(z.State(), "walk");
+    z.Run(1.0);
+    EXPECT_GT(hw::Vector3::Distance(e.transform().position(), stood), 0.3f);
 }
 
 }  // namespace
