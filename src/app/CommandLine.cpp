@@ -16,8 +16,8 @@ const char* CommandLine::Usage() {
     return "usage: hollow-ward [--headless] [--scene NAME | --scene-file PATH]\n"
            "                   [--mode touch|vr|vr-touch|vr-gamepad|headset] [--data-dir DIR]\n"
            "                   [--seed N] [--frames N] [--fps N] [--graphics 1..3]\n"
-           "                   [--script FILE] [--screenshot FILE] [--validate] [--verbose]\n"
-           "                   [--help]\n";
+           "                   [--script FILE] [--screenshot FILE] [--autoplay] [--validate]\n"
+           "                   [--verbose] [--help]\n";
 }
 
 const char* CommandLine::Help() {
@@ -41,6 +41,9 @@ const char* CommandLine::Help() {
            "  --script FILE      drive and check the run with a script (see the README)\n"
            "  --screenshot FILE  write a PNG of the last frame (window runs, also under\n"
            "                     xvfb-run)\n"
+           "  --autoplay         the bot plays each scene by its walkthrough\n"
+           "                     (assets/scenes/NAME.walk.json) with the mode's input, and\n"
+           "                     ends the run when it is done or stopped\n"
            "  --validate         load every scene, prefab, animation controller and motion,\n"
            "                     report load errors, exit\n"
            "  --verbose          show the engine's diagnostic channel on standard error\n"
@@ -71,7 +74,7 @@ std::string CommandLine::Parse(const std::vector<std::string>& args, CommandLine
         if (a == "--headless")
             out.headless = true;
         else if (a == "--autoplay")
-            err = "--autoplay is not available yet: the autoplay bot is not built";
+            out.autoplay = true;
         else if (a == "--validate")
             out.validate = true;
         else if (a == "--verbose")

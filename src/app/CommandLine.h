@@ -18,7 +18,8 @@ struct CommandLine {
     bool fpsGiven = false;  // a window then runs at that fixed frame time too
     std::string script;
     std::string screenshot;
-    int graphics = 0;  // --graphics 1..3 (low, mid, high); 0: not given
+    int graphics = 0;       // --graphics 1..3 (low, mid, high); 0: not given
+    bool autoplay = false;  // the bot plays the scenes by their walkthroughs
     bool validate = false;
     bool verbose = false;
     bool help = false;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/AutoplayBot.h"
 #include "app/Script.h"
 #include "platform/core/LaunchHooks.h"
 #include "platform/core/World.h"
@@ -91,13 +92,19 @@ int Runner::Run(const CommandLine& options, FrontEnd& frontEnd) {
         return 1;
     }
     if (!options.script.empty()) world.AddFrameBeginHook([&] { script.RunDue(world); });
+    AutoplayBot bot(world, options.mode, [](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    });
+    if (options.autoplay) world.AddFrameBeginHook([&] { bot.Frame(); });
 
-    const bool endless = options.frames < 0 && options.script.empty();
+    // With the bot, the run lasts as long as its walkthroughs; a script only checks beside it.
+    const bool endless = options.frames < 0 && options.script.empty() && !options.autoplay;
+    const bool scriptEnds = !options.script.empty() && !options.autoplay;
     for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         world.Step(frontEnd.BeginFrame(world));
         const bool last = !world.loadError().empty() || world.quitRequested() ||
-                          (!options.script.empty() && script.finished()) ||
-                          frame + 1 == options.frames ||
+                          (scriptEnds && script.finished()) || frame + 1 == options.frames ||
                           (endless && frontEnd.headless() && frame + 1 >= kHeadlessDefaultFrames);
         frontEnd.EndFrame(world, last);
         if (!world.loadError().empty()) {
@@ -107,8 +114,13 @@ int Runner::Run(const CommandLine& options, FrontEnd& frontEnd) {
         if (last) break;
     }
     world.SendApplicationQuit();
+    if (options.autoplay) bot.Stopped();
     if (script.failed()) {
         std::fprintf(stderr, "hollow-ward: %s\n", script.failure().c_str());
+        return 1;
+    }
+    if (bot.failed()) {
+        std::fprintf(stderr, "hollow-ward: %s\n", bot.failure().c_str());
         return 1;
     }
     if (std::string err = frontEnd.failure(); !err.empty()) {

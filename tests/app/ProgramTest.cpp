@@ -115,7 +115,9 @@ TEST_F(ProgramTest, RunsRefusedBeforeTheyStart) {
          "none.script: cannot be read"},
         {"--scene Sandbox --script '" + badArgs.string() + "'", 2,
          "bad.script:2: key takes a key name and down or up"},
-        {"--autoplay", 2, "--autoplay is not available yet"},
+        // The bot needs the walkthrough beside the scene before it gives any input.
+        {"--scene Sandbox --autoplay", 1,
+         "autoplay: Sandbox: no walkthrough beside the scene (Sandbox.walk.json)"},
         {"--graphics 4", 2, "--graphics needs a whole number from 1 to 3"},
         // A scene file is a path whatever its extension, and the path given is the one named.
         {"--scene-file /nonexistent/passwd", 1, "scene load failed: /nonexistent/passwd: cannot"},

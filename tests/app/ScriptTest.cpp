@@ -149,13 +149,15 @@ TEST(CommandLineParse, OptionsAndTheirErrors) {
     CommandLine g;
     EXPECT_EQ(CommandLine::Parse({"--graphics", "3"}, g), "");
     EXPECT_EQ(g.graphics, 3);
+    CommandLine a;
+    EXPECT_EQ(CommandLine::Parse({"--autoplay"}, a), "");
+    EXPECT_TRUE(a.autoplay);
     const std::pair<std::vector<std::string>, const char*> bad[] = {
         {{"--mode", "cardboard"}, "--mode must be touch, vr, vr-touch, vr-gamepad or headset"},
         {{"--frames", "-1"}, "--frames needs a whole number from 0"},
         {{"--fps", "0"}, "--fps needs a whole number from 1 to 1000"},
         {{"--scene"}, "--scene needs a value"},
         {{"--scene", "A", "--scene-file", "b.json"}, "cannot be used together"},
-        {{"--autoplay"}, "--autoplay is not available yet"},
         {{"--graphics", "0"}, "--graphics needs a whole number from 1 to 3"},
         {{"--graphics", "mid"}, "--graphics needs a whole number from 1 to 3"},
     };

@@ -1,0 +1,435 @@
+#include "app/AutoplayBot.h"
+
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+
+#include "interaction/Interactions.h"
+#include "platform/core/ResolveContext.h"
+#include "platform/core/World.h"
+#include "platform/math/Mathf.h"
+#include "platform/nav/Navigation.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/CanvasSystem.h"
+#include "platform/render/UIRect.h"
+
+namespace hw {
+
+namespace {
+int ModeNumber(const std::string& mode) {
+    static const char* const kModes[] = {"", "touch", "vr", "vr-touch", "vr-gamepad", "headset"};
+    for (int i = 0; i < 6; ++i)
+        if (mode == kModes[i]) return i;
+    return 0;
+}
+
+constexpr double kReplanSeconds = 1.0;
+constexpr double kAimSettle = 0.3;    // a person sees the hint before pressing
+constexpr double kUseInterval = 1.5;  // a use that did nothing is tried again
+constexpr double kShotInterval = 0.5;
+constexpr double kGazeRetry = 4.0;  // a dwell that did nothing: look away and back
+constexpr double kGazeLookAway = 0.4;
+constexpr double kUnstickAfter = 1.5;  // a closed door in the way gets the use command
+constexpr double kRestartAfter = 0.6;
+constexpr float kProgress = 0.3f;  // m that count as getting somewhere
+
+// Tenths of a metre; rounded before printing, so that a hair below zero reads 0, not -0.0.
+std::string Point(Vector3 p) {
+    auto tenths = [](float v) { return std::round(v * 10.0f) / 10.0f + 0.0f; };
+    std::ostringstream s;
+    s << "[" << tenths(p.x) << ", " << tenths(p.y) << ", " << tenths(p.z) << "]";
+    return s.str();
+}
+
+// Where to look on an object: the middle of its first solid collider, else of any.
+Vector3 AimPoint(const GameObject& object) {
+    const Collider* trigger = nullptr;
+    for (const Collider* c : object.GetComponentsInChildren<Collider>()) {
+        if (!c->enabled()) continue;
+        if (!c->isTrigger()) return c->transform().TransformPoint(c->shape().center);
+        if (!trigger) trigger = c;
+    }
+    if (trigger) return trigger->transform().TransformPoint(trigger->shape().center);
+    return object.transform().position();
+}
+
+// The floor below or beside a thing, where a person stands to reach it.
+Vector3 StandingPoint(Vector3 aim) {
+    NavHit hit;
+    if (Navigation::SamplePosition(aim, 2.5f, hit)) return hit.position;
+    return aim;
+}
+}  // namespace
+
+AutoplayBot::AutoplayBot(World& world, const std::string& mode, Say say)
+    : world_(world), controls_(world), say_(std::move(say)), defaultMode_(ModeNumber(mode)) {}
+
+void AutoplayBot::Frame() {
+    if (done_) return;
+    World::Scope scope(world_);
+    if (!sceneEntered_ || SceneChanged()) {
+        EnterScene();
+        if (done_) return;
+    }
+    if (!levelStarted_) {
+        if (!LevelReady()) return;
+        StartLevel();
+    }
+    if (completed_) {
+        Finish();
+        return;
+    }
+    const WalkGoal& goal = walk_.goals[goal_];
+    context_.player = PlayerPosition();
+    if (GoalCheck::Holds(world_, goal, context_)) {
+        EndGoal();
+        return;
+    }
+    if (world_.time().unscaledTime() - context_.goalStart > goal.limit) {
+        Fail(GoalCheck::Missing(world_, goal, context_));
+        return;
+    }
+    BotIntent intent = Act(goal);
+    WatchProgress(intent);
+    if (done_) return;
+    heading_ = intent.heading;
+    controls_.Drive(intent);
+}
+
+void AutoplayBot::Stopped() {
+    if (done_) return;
+    const std::string where =
+        haveWalk_ && goal_ < walk_.goals.size()
+            ? "goal " + std::to_string(goal_ + 1) + " (" + walk_.goals[goal_].Describe() + ")"
+            : "its walkthrough";
+    failure_ = "autoplay: " + sceneName_ + ": " + where + ": the run ended first";
+    done_ = true;
+}
+
+bool AutoplayBot::SceneChanged() const {
+    const Scene& scene = world_.activeScene();
+    GameObject* first = scene.roots().empty() ? nullptr : scene.roots().front();
+    return scene.name() != sceneName_ || sceneMark_.get() != first;
+}
+
+// A new scene: the goal that waited for it is reached, and its own walkthrough begins.
+void AutoplayBot::EnterScene() {
+    const Scene& scene = world_.activeScene();
+    if (sceneEntered_ && haveWalk_ && !completed_ &&
+        walk_.goals[goal_].end.kind == GoalEnd::Kind::Scene &&
+        GoalCheck::Holds(world_, walk_.goals[goal_], context_)) {
+        say_("autoplay: " + sceneName_ + ": goal " + std::to_string(goal_ + 1) + " (" +
+             walk_.goals[goal_].Describe() + ") reached at " + Clock());
+        ++goalsReached_;
+        completed_ = goal_ + 1 >= walk_.goals.size();
+    }
+    const bool previousCompleted = !sceneEntered_ || completed_;
+    const std::string previous = sceneName_;
+    const std::string previousGoal =
+        haveWalk_ && !completed_ ? walk_.goals[goal_].Describe() : std::string();
+    const int previousNumber = static_cast<int>(goal_) + 1;
+
+    sceneEntered_ = true;
+    sceneName_ = scene.name();
+    sceneMark_ = scene.roots().empty() ? nullptr : scene.roots().front();
+    sceneStart_ = world_.time().unscaledTime();
+    context_.logFrom = world_.log().lines().size();
+    controls_.Release();
+    route_.Clear();
+    levelStarted_ = false;
+    completed_ = false;
+    goal_ = 0;
+
+    const std::string path = Walkthrough::PathFor(scene.path());
+    std::error_code ec;
+    haveWalk_ = std::filesystem::exists(path, ec);
+    if (!haveWalk_) {
+        if (!previousCompleted) {
+            failure_ = "autoplay: " + previous + ": goal " + std::to_string(previousNumber) + " (" +
+                       previousGoal + "): the scene changed to " + sceneName_ +
+                       ", which has no walkthrough";
+            Stop();
+            return;
+        }
+        if (previous.empty()) {
+            failure_ = "autoplay: " + sceneName_ + ": no walkthrough beside the scene (" +
+                       std::filesystem::path(path).filename().string() + ")";
+            Stop();
+            return;
+        }
+        Finish();
+        return;
+    }
+    if (std::string err = Walkthrough::Load(path, walk_); !err.empty()) {
+        failure_ = "autoplay: " + err;
+        Stop();
+    }
+}
+
+// Once the level's first stage has begun (its controls are set up by then), at once where
+// there is no level manager, and after a second whatever happens.
+bool AutoplayBot::LevelReady() const {
+    const double now = world_.time().unscaledTime();
+    if (now - sceneStart_ > 1.0) return true;
+    if (!world_.Find("Management")) return now > sceneStart_;
+    const auto& lines = world_.log().lines();
+    for (std::size_t i = context_.logFrom; i < lines.size(); ++i)
+        if (lines[i].level == LogLevel::Info && lines[i].text.starts_with("Go To Stage "))
+            return true;
+    return false;
+}
+
+void AutoplayBot::StartLevel() {
+    levelStarted_ = true;
+    auto* interactions = world_.FindObjectOfType<ward::Interactions>();
+    controls_.SetMode(interactions ? interactions->InputMode : defaultMode_);
+    // A level continued from a savegame is past the goals that led to its stage.
+    const int stage = GoalCheck::CurrentStage(world_);
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < walk_.goals.size(); ++i) {
+        const GoalEnd& end = walk_.goals[i].end;
+        if (end.kind == GoalEnd::Kind::Stage && stage > 0 && end.number <= stage) first = i + 1;
+    }
+    say_("autoplay: " + sceneName_ + ": " + std::to_string(walk_.goals.size()) + " goals, mode " +
+         std::to_string(controls_.mode()) +
+         (first > 0
+              ? ", from stage " + std::to_string(stage) + " on goal " + std::to_string(first + 1)
+              : ""));
+    goal_ = first;
+    completed_ = goal_ >= walk_.goals.size();
+    if (!completed_) BeginGoal();
+}
+
+void AutoplayBot::BeginGoal() {
+    const WalkGoal& goal = walk_.goals[goal_];
+    const double now = world_.time().unscaledTime();
+    context_.goalStart = now;
+    context_.target = nullptr;
+    route_.Clear();
+    planned_ = -1;
+    progressAt_ = PlayerPosition();
+    progressTime_ = now;
+    lastUnstick_ = now;
+    lastRestart_ = now;
+    aimSince_ = -1;
+    lastUse_ = -1;
+    if (goal.target.empty()) return;
+    ResolveContext ctx{&world_, nullptr, nullptr, &world_.activeScene()};
+    std::string error;
+    GameObject* target = ResolvePath(ctx, goal.target, error);
+    if (!target) {
+        Fail(goal.target + " is not in the scene (" + error + ")");
+        return;
+    }
+    context_.target = target;
+}
+
+void AutoplayBot::EndGoal() {
+    say_("autoplay: " + sceneName_ + ": goal " + std::to_string(goal_ + 1) + " (" +
+         walk_.goals[goal_].Describe() + ") reached at " + Clock());
+    ++goalsReached_;
+    controls_.Drive(Idle());
+    if (++goal_ >= walk_.goals.size()) {
+        completed_ = true;
+        return;
+    }
+    BeginGoal();
+}
+
+BotIntent AutoplayBot::Act(const WalkGoal& goal) {
+    using K = WalkGoal::Kind;
+    const double now = world_.time().unscaledTime();
+    switch (goal.kind) {
+        case K::Walk:
+            return WalkTo(goal.point ? *goal.point
+                                     : (context_.target ? context_.target->transform().position()
+                                                        : PlayerPosition()));
+        case K::Look:
+            return context_.target ? AimAt(AimPoint(*context_.target)) : Idle();
+        case K::Use:
+        case K::Take:
+            return UseOn();
+        case K::Press:
+            return Press();
+        case K::Shoot: {
+            if (!context_.target) return Idle();
+            BotIntent intent = AimAt(AimPoint(*context_.target));
+            if (now - lastUse_ >= kShotInterval) {
+                intent.use = true;
+                lastUse_ = now;
+            }
+            return intent;
+        }
+        case K::Wait:
+            return Idle();
+    }
+    return Idle();
+}
+
+BotIntent AutoplayBot::WalkTo(Vector3 point) {
+    const double now = world_.time().unscaledTime();
+    const Vector3 at = PlayerPosition();
+    if (!route_.planned() || now - planned_ >= kReplanSeconds ||
+        GoalCheck::Flat(route_.goal(), point) > 0.01f) {
+        route_.Plan(at, point);
+        planned_ = now;
+    }
+    BotIntent intent;
+    intent.heading = HeadingTo(route_.Next(at));
+    intent.walk = true;
+    return intent;
+}
+
+BotIntent AutoplayBot::AimAt(Vector3 point) const {
+    const Vector3 eye = EyePosition();
+    BotIntent intent;
+    intent.heading = HeadingTo(point);
+    intent.pitch = -std::atan2(point.y - eye.y, GoalCheck::Flat(point, eye)) * Mathf::Rad2Deg;
+    return intent;
+}
+
+// Walks within reach, then aims and gives the use command, again while nothing happens.
+BotIntent AutoplayBot::UseOn() {
+    if (!context_.target) return Idle();
+    const double now = world_.time().unscaledTime();
+    const Vector3 aim = AimPoint(*context_.target);
+    const Vector3 stand = StandingPoint(aim);
+    const bool closeEnough = Vector3::Distance(EyePosition(), aim) <= kReach || TargetInSight();
+    const bool asCloseAsItGets =
+        route_.planned() && route_.onLastLeg() && GoalCheck::Flat(PlayerPosition(), stand) < 0.3f;
+    if (!closeEnough && !asCloseAsItGets) {
+        aimSince_ = -1;
+        return WalkTo(stand);
+    }
+    if (aimSince_ < 0) aimSince_ = now;
+    BotIntent intent = AimAt(aim);
+    const double aimed = now - aimSince_;
+    if (controls_.mode() == 2) {
+        // Gaze: the dwell uses; one that did nothing is started again by looking away.
+        if (std::fmod(aimed, kGazeRetry) > kGazeRetry - kGazeLookAway) {
+            intent.pitch = 0;
+            intent.heading += 90;
+        }
+        return intent;
+    }
+    if (aimed >= kAimSettle && (lastUse_ < 0 || now - lastUse_ >= kUseInterval)) {
+        intent.use = true;
+        lastUse_ = now;
+    }
+    return intent;
+}
+
+// A button of a screen canvas is clicked where it is; anything else in the level is used.
+BotIntent AutoplayBot::Press() {
+    if (!context_.target) return Idle();
+    if (!context_.target->GetComponent<UIRect>()) return UseOn();
+    const double now = world_.time().unscaledTime();
+    BotIntent intent = Idle();
+    if (now - context_.goalStart >= kAimSettle &&
+        (lastUse_ < 0 || now - lastUse_ >= kUseInterval)) {
+        intent.tap = CanvasSystem::RectOf(*context_.target).center();
+        lastUse_ = now;
+    }
+    return intent;
+}
+
+BotIntent AutoplayBot::Idle() const {
+    BotIntent intent;
+    intent.heading = heading_;
+    return intent;
+}
+
+// Walking that gets nowhere: first the use command (a closed door), then a failure.
+void AutoplayBot::WatchProgress(BotIntent& intent) {
+    const double now = world_.time().unscaledTime();
+    const Vector3 at = PlayerPosition();
+    if (!intent.walk || GoalCheck::Flat(at, progressAt_) >= kProgress) {
+        progressAt_ = at;
+        progressTime_ = now;
+        return;
+    }
+    const double stuck = now - progressTime_;
+    if (stuck >= kStuckSeconds) {
+        std::ostringstream s;
+        s << "stuck for " << kStuckSeconds << " s at " << Point(at);
+        Fail(s.str());
+        return;
+    }
+    // Not while the reticle rests on something: that dwell is what gets a gaze walk going.
+    if (stuck >= kRestartAfter && now - lastRestart_ >= kRestartAfter && !SomethingInSight()) {
+        controls_.RestartWalk();
+        lastRestart_ = now;
+    }
+    if (stuck >= kUnstickAfter && now - lastUnstick_ >= kUnstickAfter) {
+        intent.use = true;
+        intent.pitch = 0;
+        lastUnstick_ = now;
+    }
+}
+
+bool AutoplayBot::SomethingInSight() const {
+    auto* interactions = world_.FindObjectOfType<ward::Interactions>();
+    return interactions && interactions->lastRecognized;
+}
+
+// The interaction controller has the target under the reticle: its hint shows.
+bool AutoplayBot::TargetInSight() const {
+    auto* interactions = world_.FindObjectOfType<ward::Interactions>();
+    if (!interactions || !interactions->lastRecognized || !context_.target) return false;
+    const Transform* seen = &interactions->lastRecognized->transform();
+    const Transform* target = &context_.target->transform();
+    for (const Transform* t = seen; t; t = t->parent())
+        if (t == target) return true;
+    for (const Transform* t = target; t; t = t->parent())
+        if (t == seen) return true;
+    return false;
+}
+
+Vector3 AutoplayBot::PlayerPosition() const {
+    GameObject* player = world_.FindWithTag("Playr");
+    return player ? player->transform().position() : Vector3{};
+}
+
+Vector3 AutoplayBot::EyePosition() const {
+    Camera* camera = Camera::main();
+    return camera ? camera->transform().position() : PlayerPosition();
+}
+
+// Relative to the head, which the look turns the view against.
+float AutoplayBot::HeadingTo(Vector3 point) const {
+    const Vector3 from = EyePosition();
+    const float yaw = std::atan2(point.x - from.x, point.z - from.z) * Mathf::Rad2Deg;
+    Camera* camera = Camera::main();
+    const Transform* head = camera ? camera->transform().parent() : nullptr;
+    return Mathf::DeltaAngle(head ? head->eulerAngles().y : 0.0f, yaw);
+}
+
+std::string AutoplayBot::Clock() const {
+    std::ostringstream s;
+    s.setf(std::ios::fixed);
+    s.precision(1);
+    s << world_.time().unscaledTime() << " s";
+    return s.str();
+}
+
+void AutoplayBot::Fail(const std::string& why) {
+    if (done_) return;
+    failure_ = "autoplay: " + sceneName_ + ": goal " + std::to_string(goal_ + 1) + " (" +
+               walk_.goals[goal_].Describe() + "): " + why;
+    Stop();
+}
+
+void AutoplayBot::Stop() {
+    done_ = true;
+    controls_.Release();
+    world_.Quit();
+}
+
+void AutoplayBot::Finish() {
+    Stop();
+    say_("autoplay: done in " + sceneName_ + ": " + std::to_string(goalsReached_) +
+         " goals reached in " + Clock());
+}
+
+}  // namespace hw
