@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds (Release) and runs the game. Extra arguments go to hollow-ward.
-# Without a display it runs the headless demo and says so.
+# Without a display the autoplay bot plays the story headless, its log shown as it goes,
+# and the time it took is said at the end.
 # HW_PLAY_DRY_RUN=1 prints the command it would run instead (no set-up, no build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,17 +16,36 @@ scene_given=""
 for a in "${args[@]}"; do
   case "$a" in --scene | --scene-file | --validate | --help | -h) scene_given=1 ;; esac
 done
+headless=""
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then headless=1; fi
 if [ -z "$scene_given" ] && [ ! -f assets/scenes/MainMenu.json ]; then
-  args=(--scene TestLevel "${args[@]}")  # until the menu scene exists, open the test level
+  # Until the menu scene exists: in a window the test level; headless, the story from its
+  # first level, or the fixture house while there are no levels.
+  if [ -z "$headless" ]; then
+    args=(--scene TestLevel "${args[@]}")
+  elif [ -f assets/scenes/Level_1.json ]; then
+    args=(--scene Level_1 "${args[@]}")
+  else
+    args=(--scene FixtureHouse "${args[@]}")
+  fi
 fi
 cmd=(build/release/hollow-ward)
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "play: no display found, running the headless demo (log lines below)"
-  cmd+=(--headless --frames 600)
+if [ -n "$headless" ]; then
+  cmd+=(--headless --autoplay)
 fi
 cmd+=("${args[@]}")
 if [ -n "$dry" ]; then
   printf '%s\n' "${cmd[*]}"
   exit 0
 fi
-exec "${cmd[@]}"
+if [ -z "$headless" ]; then
+  exec "${cmd[@]}"
+fi
+echo "play: no display found: the autoplay bot plays headless (the game's log below)"
+start=$(date +%s.%N)
+status=0
+"${cmd[@]}" || status=$?
+end=$(date +%s.%N)
+awk -v s="$start" -v e="$end" -v rc="$status" \
+  'BEGIN { printf "play: the bot played for %.1f s of wall time (status %d)\n", e - s, rc }'
+exit "$status"

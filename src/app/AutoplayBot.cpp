@@ -4,12 +4,11 @@
 #include <filesystem>
 #include <sstream>
 
+#include "app/BotSight.h"
 #include "interaction/Interactions.h"
 #include "platform/core/ResolveContext.h"
 #include "platform/core/World.h"
 #include "platform/math/Mathf.h"
-#include "platform/nav/Navigation.h"
-#include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CanvasSystem.h"
 #include "platform/render/UIRect.h"
@@ -32,7 +31,10 @@ constexpr double kGazeRetry = 4.0;  // a dwell that did nothing: look away and b
 constexpr double kGazeLookAway = 0.4;
 constexpr double kUnstickAfter = 1.5;  // a closed door in the way gets the use command
 constexpr double kRestartAfter = 0.6;
-constexpr float kProgress = 0.3f;  // m that count as getting somewhere
+constexpr float kProgress = 0.3f;
+constexpr float kGlanceDegrees = 35;
+constexpr double kGlanceSeconds =
+    1.0;  // eyes kept down after looking past something  // m that count as getting somewhere
 
 // Tenths of a metre; rounded before printing, so that a hair below zero reads 0, not -0.0.
 std::string Point(Vector3 p) {
@@ -42,24 +44,6 @@ std::string Point(Vector3 p) {
     return s.str();
 }
 
-// Where to look on an object: the middle of its first solid collider, else of any.
-Vector3 AimPoint(const GameObject& object) {
-    const Collider* trigger = nullptr;
-    for (const Collider* c : object.GetComponentsInChildren<Collider>()) {
-        if (!c->enabled()) continue;
-        if (!c->isTrigger()) return c->transform().TransformPoint(c->shape().center);
-        if (!trigger) trigger = c;
-    }
-    if (trigger) return trigger->transform().TransformPoint(trigger->shape().center);
-    return object.transform().position();
-}
-
-// The floor below or beside a thing, where a person stands to reach it.
-Vector3 StandingPoint(Vector3 aim) {
-    NavHit hit;
-    if (Navigation::SamplePosition(aim, 2.5f, hit)) return hit.position;
-    return aim;
-}
 }  // namespace
 
 AutoplayBot::AutoplayBot(World& world, const std::string& mode, Say say)
@@ -246,7 +230,7 @@ BotIntent AutoplayBot::Act(const WalkGoal& goal) {
                                      : (context_.target ? context_.target->transform().position()
                                                         : PlayerPosition()));
         case K::Look:
-            return context_.target ? AimAt(AimPoint(*context_.target)) : Idle();
+            return context_.target ? AimAt(BotSight::AimPoint(*context_.target)) : Idle();
         case K::Use:
         case K::Take:
             return UseOn();
@@ -254,7 +238,7 @@ BotIntent AutoplayBot::Act(const WalkGoal& goal) {
             return Press();
         case K::Shoot: {
             if (!context_.target) return Idle();
-            BotIntent intent = AimAt(AimPoint(*context_.target));
+            BotIntent intent = AimAt(BotSight::AimPoint(*context_.target));
             if (now - lastUse_ >= kShotInterval) {
                 intent.use = true;
                 lastUse_ = now;
@@ -278,7 +262,40 @@ BotIntent AutoplayBot::WalkTo(Vector3 point) {
     BotIntent intent;
     intent.heading = HeadingTo(route_.Next(at));
     intent.walk = true;
+    GlanceAside(intent);
     return intent;
+}
+
+// In the gaze modes the reticle resting on a thing halts the walk and, in time, uses it: the
+// bot looks past what it does not mean to use. A shut door it lets the dwell open; an open
+// leaf that a stuck walk runs into it lets close once, so that it opens away from the player.
+// A dwell has used what it rests on once; a thing still in sight after that is looked away
+// from and back at.
+void AutoplayBot::GlanceAside(BotIntent& intent) {
+    const bool gaze = controls_.mode() == 2 || controls_.mode() == 3;
+    const double now = world_.time().unscaledTime();
+    GameObject* seen = gaze ? BotSight::Seen(world_) : nullptr;
+    if (seen != seenObject_.get()) {
+        seenObject_ = seen;
+        seenSince_ = now;
+    }
+    bool aside = seen && !(context_.target && BotSight::Sees(world_, *context_.target));
+    if (aside && BotSight::ClosedDoor(*seen)) {
+        shutDoor_ = seen;
+        aside = false;
+    }
+    const bool stuck = now - progressTime_ >= kUnstickAfter;
+    if (aside && stuck && shutDoor_.get() != seen) aside = false;
+    if (seen && now - seenSince_ > kGazeRetry / 2) aside = true;
+    if (aside && !glancing_) {
+        glanceSide_ = -glanceSide_;
+        glanceStart_ = now;
+    }
+    glancing_ = aside;
+    // First the eyes go down to the floor just ahead; what is still in sight then, aside.
+    intent.lookDown = glancing_ || now - glanceStart_ < kGlanceSeconds;
+    if (glancing_ && now - glanceStart_ > kGlanceSeconds / 4)
+        intent.heading += glanceSide_ * kGlanceDegrees;
 }
 
 BotIntent AutoplayBot::AimAt(Vector3 point) const {
@@ -293,9 +310,10 @@ BotIntent AutoplayBot::AimAt(Vector3 point) const {
 BotIntent AutoplayBot::UseOn() {
     if (!context_.target) return Idle();
     const double now = world_.time().unscaledTime();
-    const Vector3 aim = AimPoint(*context_.target);
-    const Vector3 stand = StandingPoint(aim);
-    const bool closeEnough = Vector3::Distance(EyePosition(), aim) <= kReach || TargetInSight();
+    const Vector3 aim = BotSight::AimPoint(*context_.target);
+    const Vector3 stand = BotSight::StandingPoint(aim);
+    const bool closeEnough =
+        Vector3::Distance(EyePosition(), aim) <= kReach || BotSight::Sees(world_, *context_.target);
     const bool asCloseAsItGets =
         route_.planned() && route_.onLastLeg() && GoalCheck::Flat(PlayerPosition(), stand) < 0.3f;
     if (!closeEnough && !asCloseAsItGets) {
@@ -347,6 +365,7 @@ void AutoplayBot::WatchProgress(BotIntent& intent) {
     if (!intent.walk || GoalCheck::Flat(at, progressAt_) >= kProgress) {
         progressAt_ = at;
         progressTime_ = now;
+        shutDoor_ = nullptr;
         return;
     }
     const double stuck = now - progressTime_;
@@ -356,8 +375,9 @@ void AutoplayBot::WatchProgress(BotIntent& intent) {
         Fail(s.str());
         return;
     }
+    GameObject* seen = BotSight::Seen(world_);
     // Not while the reticle rests on something: that dwell is what gets a gaze walk going.
-    if (stuck >= kRestartAfter && now - lastRestart_ >= kRestartAfter && !SomethingInSight()) {
+    if (stuck >= kRestartAfter && now - lastRestart_ >= kRestartAfter && !seen) {
         controls_.RestartWalk();
         lastRestart_ = now;
     }
@@ -366,24 +386,6 @@ void AutoplayBot::WatchProgress(BotIntent& intent) {
         intent.pitch = 0;
         lastUnstick_ = now;
     }
-}
-
-bool AutoplayBot::SomethingInSight() const {
-    auto* interactions = world_.FindObjectOfType<ward::Interactions>();
-    return interactions && interactions->lastRecognized;
-}
-
-// The interaction controller has the target under the reticle: its hint shows.
-bool AutoplayBot::TargetInSight() const {
-    auto* interactions = world_.FindObjectOfType<ward::Interactions>();
-    if (!interactions || !interactions->lastRecognized || !context_.target) return false;
-    const Transform* seen = &interactions->lastRecognized->transform();
-    const Transform* target = &context_.target->transform();
-    for (const Transform* t = seen; t; t = t->parent())
-        if (t == target) return true;
-    for (const Transform* t = target; t; t = t->parent())
-        if (t == seen) return true;
-    return false;
 }
 
 Vector3 AutoplayBot::PlayerPosition() const {

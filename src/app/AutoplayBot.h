@@ -52,9 +52,8 @@ private:
     BotIntent Press();
     BotIntent Idle() const;
     void WatchProgress(BotIntent& intent);
+    void GlanceAside(BotIntent& intent);
 
-    bool TargetInSight() const;
-    bool SomethingInSight() const;
     Vector3 PlayerPosition() const;
     Vector3 EyePosition() const;
     float HeadingTo(Vector3 point) const;
@@ -91,6 +90,12 @@ private:
     double aimSince_ = -1;
     double lastUse_ = -1;
     float heading_ = 0;
+    bool glancing_ = false;
+    float glanceSide_ = 1;
+    double glanceStart_ = -10;
+    Ref<GameObject> seenObject_;  // under the reticle since seenSince_
+    double seenSince_ = 0;
+    Ref<GameObject> shutDoor_;  // the door last seen shut on this stretch of the walk
 
     bool done_ = false;
     std::string failure_;

@@ -74,7 +74,7 @@ float BotControls::GazePitch(const BotIntent& intent) {
         gazeKicked_ = true;
         return kGazeKickPitch;
     }
-    return kGazeWalkPitch;
+    return intent.lookDown ? kGazeFloorPitch : kGazeWalkPitch;
 }
 
 void BotControls::Walk(bool on) {

@@ -12,6 +12,7 @@ struct BotIntent {
     float pitch = 0;             // the view, degrees, positive looking down
     float heading = 0;           // relative to the head's own heading
     bool walk = false;           // forward, where the view heads
+    bool lookDown = false;       // gaze walking: eyes on the floor just ahead (the running band)
     bool use = false;            // give the use command (once per press)
     std::optional<Vector2> tap;  // a click or tap on the screen, pixels from the lower left
 };
@@ -41,8 +42,9 @@ public:
     // walk until the next look through the running band) is started again.
     void RestartWalk() { gazeKicked_ = false; }
 
-    static constexpr float kGazeWalkPitch = 25;  // inside the walking band 15..35
-    static constexpr float kGazeKickPitch = 45;  // the running band, which starts a walk
+    static constexpr float kGazeWalkPitch = 25;   // inside the walking band 15..35
+    static constexpr float kGazeKickPitch = 45;   // the running band, which starts a walk
+    static constexpr float kGazeFloorPitch = 62;  // the running band, close to the feet
 
 private:
     float GazePitch(const BotIntent& intent);

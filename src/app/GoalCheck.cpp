@@ -19,22 +19,16 @@ bool LoggedSince(World& world, const std::string& text, std::size_t from) {
     return false;
 }
 
-bool Below(const Transform* t, const Transform* ancestor) {
-    for (; t; t = t->parent())
-        if (t == ancestor) return true;
-    return false;
-}
-
 // In the inventory, carried, or taken away (an ammunition box is used up).
 bool Taken(World& world, const Ref<GameObject>& target) {
     if (!target || !target->activeInHierarchy()) return true;
-    const Transform* t = &target->transform();
-    if (GameObject* tray = world.FindWithTag("ItemTray"); tray && Below(t, &tray->transform()))
+    const Transform& t = target->transform();
+    if (GameObject* tray = world.FindWithTag("ItemTray"); tray && t.IsChildOf(tray->transform()))
         return true;
     auto* interactions = world.FindObjectOfType<ward::Interactions>();
     return interactions &&
-           ((interactions->carriedObject && Below(t, &*interactions->carriedObject)) ||
-            (interactions->_PickupObject && Below(t, &*interactions->_PickupObject)));
+           ((interactions->carriedObject && t.IsChildOf(*interactions->carriedObject)) ||
+            (interactions->_PickupObject && t.IsChildOf(*interactions->_PickupObject)));
 }
 
 bool Dead(const Ref<GameObject>& target) {

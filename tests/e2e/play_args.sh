@@ -8,9 +8,10 @@ check() {  # expected command, then play.sh's arguments
   local expected="$1"
   shift
   local got
-  got=$(cd "$root" && HW_PLAY_DRY_RUN=1 DISPLAY=:0 WAYLAND_DISPLAY= ./scripts/play.sh "$@")
+  got=$(cd "$root" && HW_PLAY_DRY_RUN=1 DISPLAY="${PLAY_DISPLAY-:0}" WAYLAND_DISPLAY= \
+    ./scripts/play.sh "$@")
   if [ "$got" != "$expected" ]; then
-    echo "play.sh $*: expected \"$expected\", got \"$got\""
+    echo "play.sh $*: expected \"$expected\", got \"$got\" (display \"${PLAY_DISPLAY-:0}\")"
     fail=1
   fi
 }
@@ -23,4 +24,14 @@ fi
 check "build/release/hollow-ward --scene Sandbox --fps 30" --scene Sandbox --fps 30
 check "build/release/hollow-ward --scene-file a.json" --scene-file a.json
 check "build/release/hollow-ward --validate" --validate
+# Without a display the bot plays headless: the story where there is one.
+PLAY_DISPLAY=""
+if [ -f "$root/assets/scenes/MainMenu.json" ]; then
+  check "build/release/hollow-ward --headless --autoplay --mode touch" --mode touch
+elif [ -f "$root/assets/scenes/Level_1.json" ]; then
+  check "build/release/hollow-ward --headless --autoplay --scene Level_1 --mode touch" --mode touch
+else
+  check "build/release/hollow-ward --headless --autoplay --scene FixtureHouse --mode touch" --mode touch
+fi
+check "build/release/hollow-ward --headless --autoplay --scene Sandbox" --scene Sandbox
 exit $fail
