@@ -12,6 +12,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/CanvasSystem.h"
 #include "platform/render/UIRect.h"
+#include "ui/TouchMenu.h"
 
 namespace hw {
 
@@ -28,6 +29,7 @@ constexpr double kAimSettle = 0.3;    // a person sees the hint before pressing
 constexpr double kUseInterval = 1.5;  // a use that did nothing is tried again
 constexpr double kShotInterval = 0.5;
 constexpr double kGazeRetry = 4.0;  // a dwell that did nothing: look away and back
+constexpr double kGazeShotRetry = 1.5;
 constexpr double kGazeLookAway = 0.4;
 constexpr double kUnstickAfter = 1.5;  // a closed door in the way gets the use command
 constexpr double kRestartAfter = 0.6;
@@ -64,6 +66,7 @@ void AutoplayBot::Frame() {
         Finish();
         return;
     }
+    if (AnswerTouchMenu()) return;
     const WalkGoal& goal = walk_.goals[goal_];
     context_.player = PlayerPosition();
     if (GoalCheck::Holds(world_, goal, context_)) {
@@ -106,7 +109,7 @@ void AutoplayBot::EnterScene() {
         say_("autoplay: " + sceneName_ + ": goal " + std::to_string(goal_ + 1) + " (" +
              walk_.goals[goal_].Describe() + ") reached at " + Clock());
         ++goalsReached_;
-        completed_ = goal_ + 1 >= walk_.goals.size();
+        completed_ = NextPlayed(goal_ + 1) >= walk_.goals.size();
     }
     const bool previousCompleted = !sceneEntered_ || completed_;
     const std::string previous = sceneName_;
@@ -180,9 +183,15 @@ void AutoplayBot::StartLevel() {
          (first > 0
               ? ", from stage " + std::to_string(stage) + " on goal " + std::to_string(first + 1)
               : ""));
-    goal_ = first;
+    goal_ = NextPlayed(first);
     completed_ = goal_ >= walk_.goals.size();
     if (!completed_) BeginGoal();
+}
+
+// The first goal from `from` on that the level's input mode plays.
+std::size_t AutoplayBot::NextPlayed(std::size_t from) const {
+    while (from < walk_.goals.size() && !walk_.goals[from].PlayedIn(controls_.mode())) ++from;
+    return from;
 }
 
 void AutoplayBot::BeginGoal() {
@@ -214,7 +223,8 @@ void AutoplayBot::EndGoal() {
          walk_.goals[goal_].Describe() + ") reached at " + Clock());
     ++goalsReached_;
     controls_.Drive(Idle());
-    if (++goal_ >= walk_.goals.size()) {
+    goal_ = NextPlayed(goal_ + 1);
+    if (goal_ >= walk_.goals.size()) {
         completed_ = true;
         return;
     }
@@ -238,8 +248,11 @@ BotIntent AutoplayBot::Act(const WalkGoal& goal) {
             return Press();
         case K::Shoot: {
             if (!context_.target) return Idle();
+            if (aimSince_ < 0) aimSince_ = now;
             BotIntent intent = AimAt(BotSight::AimPoint(*context_.target));
-            if (now - lastUse_ >= kShotInterval) {
+            if (controls_.mode() == 2) {
+                LookAwayNowAndThen(intent, now - aimSince_, kGazeShotRetry);
+            } else if (now - lastUse_ >= kShotInterval) {
                 intent.use = true;
                 lastUse_ = now;
             }
@@ -324,11 +337,7 @@ BotIntent AutoplayBot::UseOn() {
     BotIntent intent = AimAt(aim);
     const double aimed = now - aimSince_;
     if (controls_.mode() == 2) {
-        // Gaze: the dwell uses; one that did nothing is started again by looking away.
-        if (std::fmod(aimed, kGazeRetry) > kGazeRetry - kGazeLookAway) {
-            intent.pitch = 0;
-            intent.heading += 90;
-        }
+        LookAwayNowAndThen(intent, aimed, kGazeRetry);
         return intent;
     }
     if (aimed >= kAimSettle && (lastUse_ < 0 || now - lastUse_ >= kUseInterval)) {
@@ -336,6 +345,47 @@ BotIntent AutoplayBot::UseOn() {
         lastUse_ = now;
     }
     return intent;
+}
+
+// The touch menu's panels stand where the VR modes load a scene: death offers Retry, which
+// the bot taps; the game-end panel is the end of the story.
+bool AutoplayBot::AnswerTouchMenu() {
+    auto* menu = world_.FindObjectOfType<ward::TouchMenu>();
+    if (!menu) return false;
+    const double now = world_.time().unscaledTime();
+    if (menu->_GameEndMenu && menu->_GameEndMenu->activeInHierarchy()) {
+        say_("autoplay: " + sceneName_ + ": the game-end panel at " + Clock());
+        Finish();
+        return true;
+    }
+    if (!menu->_DeathMenu || !menu->_DeathMenu->activeInHierarchy()) {
+        panelSince_ = -1;
+        return false;
+    }
+    Transform* retry = menu->_DeathMenu->transform().Find("Retry");
+    if (panelSince_ < 0) {
+        panelSince_ = now;
+        lastUse_ = -1;
+        say_("autoplay: " + sceneName_ + ": the death panel at " + Clock() + ", Retry");
+    }
+    BotIntent intent = Idle();
+    if (retry && now - panelSince_ >= kAimSettle &&
+        (lastUse_ < 0 || now - lastUse_ >= kUseInterval)) {
+        intent.tap = CanvasSystem::RectOf(retry->gameObject()).center();
+        lastUse_ = now;
+    }
+    controls_.Drive(intent);
+    context_.goalStart = now;  // the goal's time starts again after the retry
+    return true;
+}
+
+// Gaze: the dwell uses; one that did nothing (a dwell starts only when the gaze comes onto a
+// thing) is started again by looking away and back.
+void AutoplayBot::LookAwayNowAndThen(BotIntent& intent, double aimed, double cycle) const {
+    if (std::fmod(aimed, cycle) > cycle - kGazeLookAway) {
+        intent.pitch = 0;
+        intent.heading += 90;
+    }
 }
 
 // A button of a screen canvas is clicked where it is; anything else in the level is used.

@@ -42,6 +42,7 @@ private:
     void EnterScene();
     bool LevelReady() const;
     void StartLevel();
+    std::size_t NextPlayed(std::size_t from) const;
     void BeginGoal();
     void EndGoal();
 
@@ -50,6 +51,8 @@ private:
     BotIntent AimAt(Vector3 point) const;
     BotIntent UseOn();
     BotIntent Press();
+    bool AnswerTouchMenu();
+    void LookAwayNowAndThen(BotIntent& intent, double aimed, double cycle) const;
     BotIntent Idle() const;
     void WatchProgress(BotIntent& intent);
     void GlanceAside(BotIntent& intent);
@@ -88,6 +91,7 @@ private:
     double lastUnstick_ = -1;
     double lastRestart_ = -1;
     double aimSince_ = -1;
+    double panelSince_ = -1;
     double lastUse_ = -1;
     float heading_ = 0;
     bool glancing_ = false;

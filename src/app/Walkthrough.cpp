@@ -51,6 +51,27 @@ bool NonEmptyText(const Json& j) {
     return j.is_string() && !j.get<std::string>().empty();
 }
 
+// By the names of --mode, the developer mode (a level started on its own) as "developer".
+constexpr const char* kModeNames[] = {"developer", "touch",      "vr",
+                                      "vr-touch",  "vr-gamepad", "headset"};
+
+std::string ReadModes(const Json& j, unsigned& out) {
+    const std::string wanted =
+        "needs a list of modes: developer, touch, vr, vr-touch, vr-gamepad, headset";
+    if (!j.is_array() || j.empty()) return wanted;
+    out = 0;
+    for (const Json& m : j) {
+        unsigned bit = 0;
+        for (unsigned i = 0; i < 6; ++i)
+            if (m.is_string() && m.get<std::string>() == kModeNames[i]) bit = 1u << i;
+        if (!bit)
+            return "\"" + (m.is_string() ? m.get<std::string>() : m.dump()) + "\" is not a mode; " +
+                   wanted;
+        out |= bit;
+    }
+    return {};
+}
+
 std::string ReadField(const Json& j, GoalEnd& out) {
     if (!j.is_array() || j.size() != 3 || !NonEmptyText(j[0]) || !j[1].is_string() ||
         j[1].get<std::string>().find('.') == std::string::npos)
@@ -141,7 +162,7 @@ std::string ReadGoal(const Json& j, WalkGoal& goal) {
     const Json* action = nullptr;
     std::string actionKey;
     for (const auto& [key, value] : j.items()) {
-        if (key == "until" || key == "limit") continue;
+        if (key == "until" || key == "limit" || key == "modes") continue;
         bool known = false;
         for (const auto& k : kGoalKinds) {
             if (key != k.name) continue;
@@ -166,6 +187,9 @@ std::string ReadGoal(const Json& j, WalkGoal& goal) {
     }
     if (goal.end.kind == GoalEnd::Kind::Near && goal.kind != WalkGoal::Kind::Walk)
         return "until: near ends only a walk";
+    if (j.contains("modes"))
+        if (std::string err = ReadModes(j["modes"], goal.modes); !err.empty())
+            return "modes: " + err;
     if (!j.contains("limit")) return "limit: needs the seconds the goal may take";
     if (!FiniteNumber(j["limit"], 0, Walkthrough::kMaxLimit, goal.limit))
         return "limit: needs seconds above 0, at most 3600";

@@ -27,7 +27,11 @@ struct WalkGoal {
     std::optional<Vector3> point;  // Walk: a point in the level
     GoalEnd end;
     float limit = 0;
-    int number = 0;  // 1-based, for messages
+    int number = 0;               // 1-based, for messages
+    unsigned modes = kEveryMode;  // bit n: played in input mode n (0 developer .. 5 headset)
+
+    static constexpr unsigned kEveryMode = 0x3f;
+    bool PlayedIn(int inputMode) const { return (modes >> inputMode) & 1u; }
 
     // "walk to [1, 0, 2]", "use Objects/Radio", ...
     std::string Describe() const;

@@ -27,7 +27,7 @@ TEST(Walkthrough, ReadsEveryGoalWithItsEnding) {
         { "shoot": "Objects/Zombie_1", "limit": 15 },
         { "wait": { "log": "Saved!" }, "limit": 3 },
         { "press": "Canvas/Retry", "until": { "scene": "Level_2" }, "limit": 5 },
-        { "wait": { "seconds": 2.5 }, "limit": 3 } ] })"),
+        { "wait": { "seconds": 2.5 }, "limit": 3, "modes": ["touch", "vr-gamepad"] } ] })"),
                                  "L.walk.json", w),
               "");
     EXPECT_EQ(w.level, "Level_2");
@@ -55,6 +55,11 @@ TEST(Walkthrough, ReadsEveryGoalWithItsEnding) {
     EXPECT_EQ(w.goals[3].end.member, "objDoor.doorStatus");
     EXPECT_EQ(w.goals[3].end.value, Json(1));
     EXPECT_FLOAT_EQ(w.goals[5].limit, 15.0f);
+    // Every mode plays a goal unless it names its modes.
+    for (int mode = 0; mode < 6; ++mode) {
+        EXPECT_TRUE(w.goals[0].PlayedIn(mode));
+        EXPECT_EQ(w.goals[8].PlayedIn(mode), mode == 1 || mode == 4) << mode;
+    }
 }
 
 // Every mistake names the file, the goal and the field, so that a level's author finds it.
@@ -95,6 +100,12 @@ TEST(Walkthrough, BadInputNamesFileGoalAndField) {
          "L.walk.json: goal 1: until: a wait says what ends it in \"wait\""},
         {R"({ "level": "L", "goals": [{ "wait": { "seconds": -1 }, "limit": 3 }] })",
          "L.walk.json: goal 1: wait: seconds: needs seconds above 0"},
+        {R"({ "level": "L", "goals": [{ "take": "A", "limit": 3, "modes": ["vr", "cardboard"] }] })",
+         "L.walk.json: goal 1: modes: \"cardboard\" is not a mode; needs a list of modes: "
+         "developer, touch, vr, vr-touch, vr-gamepad, headset"},
+        {R"({ "level": "L", "goals": [{ "take": "A", "limit": 3, "modes": [] }] })",
+         "L.walk.json: goal 1: modes: needs a list of modes: developer, touch, vr, vr-touch, "
+         "vr-gamepad, headset"},
         {R"({ "level": "L", "goals": [{ "take": "A" }] })",
          "L.walk.json: goal 1: limit: needs the seconds the goal may take"},
         {R"({ "level": "L", "goals": [{ "take": "A", "limit": 0 }] })",
