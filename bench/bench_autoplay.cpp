@@ -1,0 +1,158 @@
+// Every scene that has a walkthrough (assets/scenes/NAME.walk.json), played headless by the
+// autoplay bot in developer mode:
+//   BM_Load/NAME   the scene load, navigation bake included (goal: under 50 ms)
+//   BM_Frame/NAME  one 72 Hz frame of play with every zombie woken by the game's own alarm
+//                  (goal: under 1 % of the frame, 0.14 ms); the level starts again whenever
+//                  the bot is done or the scene changes, outside the timing (manual times
+//                  throughout: the Worlds' making and going away are not counted)
+//   BM_Play/NAME   the whole walkthrough at 60 frames a second: "game_per_wall" is the game
+//                  time played per second of wall time (goal: 1000 or more)
+// Run with --benchmark_repetitions=5 and read the medians; the heaviest level is the one
+// with the largest BM_Frame.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AutoplayBot.h"
+#include "enemies/Enemy.h"
+#include "platform/core/LaunchHooks.h"
+#include "platform/core/World.h"
+
+namespace {
+
+using namespace hw;
+using Clock = std::chrono::steady_clock;
+
+std::vector<std::string> WalkedScenes() {
+    std::vector<std::string> names;
+    World probe;
+    const auto dir = std::filesystem::path(probe.assetsDir()) / "scenes";
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
+        const std::string file = e.path().filename().string();
+        const std::string suffix = ".walk.json";
+        if (!file.ends_with(suffix)) continue;
+        const std::string name = file.substr(0, file.size() - suffix.size());
+        if (std::filesystem::exists(dir / (name + ".json"))) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// One run as the game's runner makes it: the World, the launch hooks, the scene, the bot.
+struct BotRun {
+    explicit BotRun(const std::string& scene) : world(Options()), bot(world, "", [](auto&) {}) {
+        LaunchOptions launch;
+        launch.scene = scene;
+        launch.sceneGiven = true;
+        error = LaunchHooks::RunAll(world, launch);
+        if (!error.empty()) return;
+        const auto start = Clock::now();
+        error = world.LoadSceneNow(scene);
+        loadSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+        world.AddFrameBeginHook([this] { bot.Frame(); });
+    }
+    static WorldOptions Options() {
+        WorldOptions o;
+        o.headless = true;
+        o.seed = 1;
+        o.dataDir = (std::filesystem::temp_directory_path() / "hw-bench-autoplay").string();
+        return o;
+    }
+    void WakeZombies() {
+        World::Scope scope(world);
+        for (auto* enemy : world.FindObjectsOfType<ward::Enemy>()) enemy->AttackPlayer();
+    }
+
+    World world;
+    AutoplayBot bot;
+    std::string error;
+    double loadSeconds = 0;
+};
+
+// Manual times: only the load counts, not the World's making or going away.
+void BM_Load(benchmark::State& state, std::string scene) {
+    for (auto _ : state) {
+        auto run = std::make_unique<BotRun>(scene);
+        if (!run->error.empty()) {
+            state.SkipWithError(run->error.c_str());
+            return;
+        }
+        state.SetIterationTime(run->loadSeconds);
+    }
+}
+
+void BM_Frame(benchmark::State& state, std::string scene) {
+    constexpr double kFrame = 1.0 / 72.0;
+    auto run = std::make_unique<BotRun>(scene);
+    if (!run->error.empty()) {
+        state.SkipWithError(run->error.c_str());
+        return;
+    }
+    run->world.Step(kFrame);  // every Start, then the alarm
+    run->WakeZombies();
+    const std::string name = run->world.activeScene().name();
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        run->world.Step(kFrame);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        total += seconds;
+        if (run->bot.done() || run->world.quitRequested() ||
+            run->world.activeScene().name() != name) {
+            run = std::make_unique<BotRun>(scene);
+            run->world.Step(kFrame);
+            run->WakeZombies();
+        }
+    }
+    if (state.iterations() > 0)
+        state.counters["of_72Hz_frame_pct"] =
+            100.0 * total / static_cast<double>(state.iterations()) / kFrame;
+}
+
+void BM_Play(benchmark::State& state, std::string scene) {
+    double game = 0, wall = 0;
+    for (auto _ : state) {
+        auto run = std::make_unique<BotRun>(scene);
+        const auto start = Clock::now();
+        for (long frame = 0; !run->bot.done() && frame < 60L * 3600; ++frame)
+            run->world.Step(1.0 / 60.0);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        if (run->bot.failed()) {
+            state.SkipWithError(run->bot.failure().c_str());
+            return;
+        }
+        game += run->world.time().unscaledTime();
+        wall += seconds;
+    }
+    if (wall > 0) state.counters["game_per_wall"] = game / wall;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (const std::string& scene : WalkedScenes()) {
+        benchmark::RegisterBenchmark(("BM_Load/" + scene).c_str(), BM_Load, scene)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_Frame/" + scene).c_str(), BM_Frame, scene)
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("BM_Play/" + scene).c_str(), BM_Play, scene)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
