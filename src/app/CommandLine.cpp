@@ -17,7 +17,7 @@ const char* CommandLine::Usage() {
            "                   [--mode touch|vr|vr-touch|vr-gamepad|headset] [--data-dir DIR]\n"
            "                   [--seed N] [--frames N] [--fps N] [--graphics 1..3]\n"
            "                   [--script FILE] [--screenshot FILE] [--autoplay] [--validate]\n"
-           "                   [--verbose] [--help]\n";
+           "                   [--coverage] [--verbose] [--help]\n";
 }
 
 const char* CommandLine::Help() {
@@ -46,6 +46,9 @@ const char* CommandLine::Help() {
            "                     ends the run when it is done or stopped\n"
            "  --validate         load every scene, prefab, animation controller and motion,\n"
            "                     report load errors, exit\n"
+           "  --coverage         list the game's component types with the game's scenes that\n"
+           "                     use them, name the types no scene uses, exit (status 1 for\n"
+           "                     an unused type once every scene of the game exists)\n"
            "  --verbose          show the engine's diagnostic channel on standard error\n"
            "  --help             this text\n"
            "Exit status: 0 normal end, 1 load error or failed expectation, 2 bad arguments.\n";
@@ -77,6 +80,8 @@ std::string CommandLine::Parse(const std::vector<std::string>& args, CommandLine
             out.autoplay = true;
         else if (a == "--validate")
             out.validate = true;
+        else if (a == "--coverage")
+            out.coverage = true;
         else if (a == "--verbose")
             out.verbose = true;
         else if (a == "--help" || a == "-h")

@@ -21,6 +21,7 @@ struct CommandLine {
     int graphics = 0;       // --graphics 1..3 (low, mid, high); 0: not given
     bool autoplay = false;  // the bot plays the scenes by their walkthroughs
     bool validate = false;
+    bool coverage = false;  // --coverage: which scenes use each game component type
     bool verbose = false;
     bool help = false;
 

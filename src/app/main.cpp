@@ -5,6 +5,7 @@
 #include "app/CommandLine.h"
 #include "app/DesktopFrontEnd.h"
 #include "app/HeadlessRunner.h"
+#include "app/SceneCoverage.h"
 #include "app/Validator.h"
 #include "platform/core/World.h"
 
@@ -30,6 +31,12 @@ int main(int argc, char** argv) {
         }
         std::printf("all scenes and prefabs load\n");
         return 0;
+    }
+    if (options.coverage) {
+        World probe;
+        const auto report = SceneCoverage::Check(probe.assetsDir());
+        std::printf("%s", SceneCoverage::Format(report).c_str());
+        return report.passed() ? 0 : 1;
     }
     if (!options.headless) return DesktopFrontEnd::Run(options);
     return HeadlessRunner::Run(options);

@@ -11,15 +11,6 @@
 
 namespace hw::test {
 
-// Writes a file below the folder, making its folders; returns its path.
-inline std::string WriteFile(const TempFolder& folder, const std::string& relative,
-                             const std::string& text) {
-    auto file = folder.path() / relative;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file) << text;
-    return file.string();
-}
-
 inline WorldOptions Options(const std::string& assetsDir = {}) {
     WorldOptions o;
     o.seed = 1;

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace hw::test {
@@ -27,5 +28,14 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// Writes a file below the folder, making its folders; returns its path.
+inline std::string WriteFile(const TempFolder& folder, const std::string& relative,
+                             const std::string& text) {
+    auto file = folder.path() / relative;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+    return file.string();
+}
 
 }  // namespace hw::test
