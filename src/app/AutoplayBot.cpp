@@ -35,6 +35,8 @@ constexpr double kUnstickAfter = 1.5;  // a closed door in the way gets the use 
 constexpr double kRestartAfter = 0.6;
 constexpr float kProgress = 0.3f;
 constexpr float kGlanceDegrees = 35;
+constexpr float kArrived = 0.3f;  // m across the floor
+constexpr float kHoldAim = 1.8f;  // m from the eye: still inside the use ray's 1.85 m
 constexpr double kGlanceSeconds =
     1.0;  // eyes kept down after looking past something  // m that count as getting somewhere
 
@@ -235,10 +237,14 @@ BotIntent AutoplayBot::Act(const WalkGoal& goal) {
     using K = WalkGoal::Kind;
     const double now = world_.time().unscaledTime();
     switch (goal.kind) {
-        case K::Walk:
-            return WalkTo(goal.point ? *goal.point
-                                     : (context_.target ? context_.target->transform().position()
-                                                        : PlayerPosition()));
+        case K::Walk: {
+            const Vector3 point = goal.point        ? *goal.point
+                                  : context_.target ? context_.target->transform().position()
+                                                    : PlayerPosition();
+            // There, and the goal ends otherwise (a stage): stand and wait for it.
+            if (GoalCheck::Flat(PlayerPosition(), point) < kArrived) return Idle();
+            return WalkTo(point);
+        }
         case K::Look:
             return context_.target ? AimAt(BotSight::AimPoint(*context_.target)) : Idle();
         case K::Use:
@@ -325,8 +331,10 @@ BotIntent AutoplayBot::UseOn() {
     const double now = world_.time().unscaledTime();
     const Vector3 aim = BotSight::AimPoint(*context_.target);
     const Vector3 stand = BotSight::StandingPoint(aim);
-    const bool closeEnough =
-        Vector3::Distance(EyePosition(), aim) <= kReach || BotSight::Sees(world_, *context_.target);
+    // Once aiming, it stays: the stop of a gaze walk takes the reticle off for a frame.
+    const float distance = Vector3::Distance(EyePosition(), aim);
+    const bool closeEnough = distance <= kReach || BotSight::Sees(world_, *context_.target) ||
+                             (aimSince_ >= 0 && distance <= kHoldAim);
     const bool asCloseAsItGets =
         route_.planned() && route_.onLastLeg() && GoalCheck::Flat(PlayerPosition(), stand) < 0.3f;
     if (!closeEnough && !asCloseAsItGets) {
