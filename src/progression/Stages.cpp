@@ -164,24 +164,27 @@ bool Stages::ShowInterstitial() {
     return true;
 }
 
-namespace {
-void NotFound(std::string_view name) {
+void Stages::ReportMissing(std::string_view name) {
     hw::Log::Info("Stage object not found: " + std::string(name));
 }
-}  // namespace
 
 hw::GameObject* Stages::LevelObject(std::string_view name) {
     hw::GameObject* objects = hw::GameObject::FindWithTag("Objects");
     hw::Transform* found =
         objects ? objects->transform().Find("Enable/" + std::string(name)) : nullptr;
-    if (!found) NotFound(name);
+    if (!found) ReportMissing(name);
     return found ? &found->gameObject() : nullptr;
 }
 
 hw::GameObject* Stages::SceneObject(std::string_view name) {
     hw::GameObject* found = hw::GameObject::Find(name);
-    if (!found) NotFound(name);
+    if (!found) ReportMissing(name);
     return found;
+}
+
+void Stages::StartMusic2() {
+    StartRoutine(StopAudio("Music1", 3));
+    StartRoutine(StartAudio("Music2", 3));
 }
 
 HW_REGISTER_COMPONENT(Stages) {

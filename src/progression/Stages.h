@@ -20,7 +20,11 @@ class TouchMenu;
 // The story's stage routines, by number. To add stage n, list X(n) in its group here and
 // write `hw::Routine Stages::Stage<n>()` in a stage-script file of this folder.
 #define WARD_STAGES_LEVELS_1_TO_3(X) X(1) X(2) X(3) X(4) X(5) X(6) X(7) X(8) X(9) X(10) X(11) X(12)
-#define WARD_STAGES_LEVELS_4_TO_7_AND_JUMPS(X)
+// clang-format off
+#define WARD_STAGES_LEVELS_4_TO_7_AND_JUMPS(X)                                                 \
+    X(13) X(14) X(15) X(16) X(17) X(18) X(19) X(20) X(21) X(22) X(23) X(24) X(25) X(26) X(27)  \
+    X(101) X(102) X(103) X(104)
+// clang-format on
 #define WARD_STAGE_NUMBERS(X) WARD_STAGES_LEVELS_1_TO_3(X) WARD_STAGES_LEVELS_4_TO_7_AND_JUMPS(X)
 
 // The stage director beside the level manager: starts the stage routines by number and
@@ -64,6 +68,14 @@ private:
     hw::GameObject* LevelObject(std::string_view name);
     // An active scene object by name; null with a log line naming it when there is none.
     hw::GameObject* SceneObject(std::string_view name);
+    // The log line for a named object or component a stage needs and the level lacks.
+    static void ReportMissing(std::string_view name);
+
+    // The change from "Music1" to "Music2" that several stages make, each fading over 3 s.
+    void StartMusic2();
+    // The scene stage 101 retries in: the slot's savegame scene (asking the level manager to
+    // restore it), else "Level_1".
+    std::string SavegameScene();
 
 #define WARD_DECLARE_STAGE(n) hw::Routine Stage##n();
     WARD_STAGE_NUMBERS(WARD_DECLARE_STAGE)

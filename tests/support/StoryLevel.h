@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "platform/analytics/Analytics.h"
@@ -11,12 +12,13 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "progression/Management.h"
+#include "progression/Settings.h"
 #include "progression/Stages.h"
 #include "support/LevelFixture.h"
 
 namespace ward::test {
 
-enum class Mode { Developer, Touchscreen, TouchscreenWithAds, VR };
+enum class Mode { Developer, Touchscreen, TouchscreenWithAds, VR, Headset };
 
 inline std::string StoryScene(int level) {
     return std::string(HW_SOURCE_DIR) + "/tests/e2e/scenes/StagesLevel" + std::to_string(level) +
@@ -31,12 +33,23 @@ struct StoryLevel {
         UseFastStorage(world);
         if (mode != Mode::Developer)
             MakeSettings(
-                world, [mode](Settings& s) { s.useVR = mode == Mode::VR; },
+                world,
+                [mode](Settings& s) {
+                    s.useVR = mode == Mode::VR;
+                    s.OculusVR = mode == Mode::Headset;
+                },
                 mode == Mode::TouchscreenWithAds);
-        // The levels these ones lead to are the next fixtures; the fourth is an empty level.
-        world.RegisterScenePath("Level_2", StoryScene(2));
-        world.RegisterScenePath("Level_3", StoryScene(3));
-        world.RegisterScenePath("Level_4", WriteLevel(data, {.scene = "Level_4", .stage = -1}));
+        // The levels these ones lead to are the next fixtures; the menus and the closing
+        // scene are empty stand-ins.
+        for (int level = 1; level <= 7; ++level)
+            world.RegisterScenePath("Level_" + std::to_string(level), StoryScene(level));
+        world.RegisterScenePath("Stages_Jumps",
+                                std::string(HW_SOURCE_DIR) + "/tests/e2e/scenes/StagesJumps.json");
+        for (const char* scene : {"Level_End_FullGame", "MainMenu", "Oculus_MainMenu"}) {
+            const std::string path = (data.path() / (std::string(scene) + ".json")).string();
+            std::ofstream(path) << R"({ "scene": ")" << scene << R"(", "objects": [] })";
+            world.RegisterScenePath(scene, path);
+        }
     }
     static hw::WorldOptions Options(const TempFolder& data, uint32_t seed) {
         hw::WorldOptions o = OptionsFor(data);
@@ -44,11 +57,19 @@ struct StoryLevel {
         return o;
     }
 
-    // Opens level n; its first stage starts in the first frame, which this runs.
-    void Open(int level) {
-        ASSERT_EQ(world.LoadSceneNow(StoryScene(level)), "");
+    // Opens level n (or a fixture by its scene name); its first stage starts in the first
+    // frame, which this runs.
+    void Open(int level) { Open("Level_" + std::to_string(level)); }
+    void Open(const std::string& scene) {
+        ASSERT_EQ(world.LoadSceneNow(scene), "");
         world.Step();
     }
+    // The settings object of the chosen mode; null in developer mode.
+    Settings* settings() {
+        hw::GameObject* go = world.FindWithTag("Settings");
+        return go ? go->GetComponent<Settings>() : nullptr;
+    }
+    std::string scene() { return world.activeScene().name(); }
     Management& management() {
         return *world.FindWithTag("Management")->GetComponent<Management>();
     }
@@ -89,7 +110,34 @@ struct StoryLevel {
         return -1;
     }
     void Run(double seconds) { world.Steps(static_cast<int>(seconds * 60 + 0.5)); }
+
+    double Now() { return world.time().time(); }
+    // Steps until the first frame at or after game time `time`.
+    void RunTo(double time) {
+        while (Now() < time - 1e-9) world.Step();
+    }
+    // Steps until `happened` holds and returns the game time of that frame; infinity if it
+    // did not happen within `limit` seconds.
+    double TimeWhen(const std::function<bool()>& happened, double limit = 60) {
+        const double start = Now();
+        while (!happened()) {
+            if (Now() - start > limit) return std::numeric_limits<double>::infinity();
+            world.Step();
+        }
+        return Now();
+    }
+    double SecondsUntil(const std::function<bool()>& happened) {
+        const double start = Now();
+        return TimeWhen(happened) - start;
+    }
 };
+
+// A wait of `seconds` ends in the first frame that reaches it: at most a frame late.
+inline ::testing::AssertionResult TookAbout(double elapsed, double seconds) {
+    if (elapsed >= seconds - 1e-6 && elapsed <= seconds + 1.5 / 60)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "took " << elapsed << " s, not " << seconds << " s";
+}
 
 // Frames at 60 a second.
 constexpr long Frames(double seconds) {
