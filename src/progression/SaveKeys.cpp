@@ -1,7 +1,10 @@
 #include "progression/SaveKeys.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 
+#include "platform/core/Log.h"
 #include "platform/storage/SaveStorage.h"
 #include "progression/SaveTypeGame.h"
 
@@ -25,9 +28,27 @@ void SaveKeys::DeleteSlot(hw::SaveStorage& storage, int slot) {
     for (const std::string& key : DeleteOrder(slot)) storage.Delete(key);
 }
 
-std::string SaveKeys::SceneOfSlot(hw::SaveStorage& storage, int slot) {
+namespace {
+bool IsSceneName(const std::string& name) {
+    return !name.empty() && name.size() <= 64 && std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+    });
+}
+}  // namespace
+
+std::optional<std::string> SaveKeys::SavedScene(hw::SaveStorage& storage, int slot) {
     std::optional<hw::SaveTypeGame> header = storage.Load<hw::SaveTypeGame>(Header(slot));
-    return header ? header->_Scene : "Level_1";
+    if (!header) return std::nullopt;
+    if (!IsSceneName(header->_Scene)) {
+        hw::Log::Error("Savegame of slot " + std::to_string(slot) +
+                       " names no scene; a new game starts");
+        return std::nullopt;
+    }
+    return header->_Scene;
+}
+
+std::string SaveKeys::SceneOfSlot(hw::SaveStorage& storage, int slot) {
+    return SavedScene(storage, slot).value_or("Level_1");
 }
 
 std::string SaveKeys::FormatDate(const std::tm& local) {

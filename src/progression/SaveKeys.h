@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,7 +27,10 @@ struct SaveKeys {
     static std::array<std::string, 7> DeleteOrder(int slot);
     static void DeleteSlot(hw::SaveStorage& storage, int slot);
 
-    // The scene a slot continues in: its header's scene, or "Level_1" for an empty slot.
+    // The scene a slot's savegame names, if the slot holds one and it names a scene by a
+    // plain name (a stored path could reach files outside the scene folder).
+    static std::optional<std::string> SavedScene(hw::SaveStorage& storage, int slot);
+    // The scene a slot continues in: its savegame's scene, or "Level_1" for an empty slot.
     static std::string SceneOfSlot(hw::SaveStorage& storage, int slot);
 
     // "d.M.yyyy" and "hh:mm" (12-hour clock, no marker) of a local time.

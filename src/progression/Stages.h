@@ -73,9 +73,6 @@ private:
 
     // The change from "Music1" to "Music2" that several stages make, each fading over 3 s.
     void StartMusic2();
-    // The scene stage 101 retries in: the slot's savegame scene (asking the level manager to
-    // restore it), else "Level_1".
-    std::string SavegameScene();
 
 #define WARD_DECLARE_STAGE(n) hw::Routine Stage##n();
     WARD_STAGE_NUMBERS(WARD_DECLARE_STAGE)

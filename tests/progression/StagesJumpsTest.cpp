@@ -87,9 +87,12 @@ TEST(StagesJumpsTest, ASavegameThatNamesAPathStartsANewGame) {
             level.world.Module<hw::SaveStore>().storage().Save(SaveKeys::Header(1), header));
         EXPECT_TRUE(TookAbout(Jump(level, 101, "Level_1"), 1)) << named;
         EXPECT_FALSE(level.settings()->loadNextStage) << named;
-        EXPECT_TRUE(level.world.log().Contains(
-            "Stages: the savegame of slot 1 names no scene; a new game starts"))
+        EXPECT_TRUE(
+            level.world.log().Contains("Savegame of slot 1 names no scene; a new game starts"))
             << named;
+        // The menus continue a slot by the same reading.
+        EXPECT_EQ(SaveKeys::SceneOfSlot(level.world.Module<hw::SaveStore>().storage(), 1),
+                  "Level_1");
     }
 }
 
