@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <sstream>
 
 #include "app/BotSight.h"
@@ -36,6 +37,9 @@ constexpr double kRestartAfter = 0.6;
 constexpr float kProgress = 0.3f;
 constexpr float kGlanceDegrees = 35;
 constexpr float kArrived = 0.3f;  // m across the floor
+constexpr double kSightHold = 0.5;
+constexpr double kSidestepSeconds = 0.8;
+constexpr float kSidestepDegrees = 75;
 constexpr float kHoldAim = 1.8f;  // m from the eye: still inside the use ray's 1.85 m
 constexpr double kGlanceSeconds =
     1.0;  // eyes kept down after looking past something  // m that count as getting somewhere
@@ -50,8 +54,12 @@ std::string Point(Vector3 p) {
 
 }  // namespace
 
-AutoplayBot::AutoplayBot(World& world, const std::string& mode, Say say)
-    : world_(world), controls_(world), say_(std::move(say)), defaultMode_(ModeNumber(mode)) {}
+AutoplayBot::AutoplayBot(World& world, const std::string& mode, Say say, std::string untilScene)
+    : world_(world),
+      controls_(world),
+      say_(std::move(say)),
+      defaultMode_(ModeNumber(mode)),
+      untilScene_(std::move(untilScene)) {}
 
 void AutoplayBot::Frame() {
     if (done_) return;
@@ -129,6 +137,10 @@ void AutoplayBot::EnterScene() {
     levelStarted_ = false;
     completed_ = false;
     goal_ = 0;
+    if (!previous.empty() && sceneName_ == untilScene_) {
+        Finish();
+        return;
+    }
 
     const std::string path = Walkthrough::PathFor(scene.path());
     std::error_code ec;
@@ -205,10 +217,12 @@ void AutoplayBot::BeginGoal() {
     planned_ = -1;
     progressAt_ = PlayerPosition();
     progressTime_ = now;
+    bestLeft_ = std::numeric_limits<float>::max();
     lastUnstick_ = now;
     lastRestart_ = now;
     aimSince_ = -1;
     lastUse_ = -1;
+    lastSight_ = -10;
     if (goal.target.empty()) return;
     ResolveContext ctx{&world_, nullptr, nullptr, &world_.activeScene()};
     std::string error;
@@ -331,15 +345,25 @@ BotIntent AutoplayBot::UseOn() {
     const double now = world_.time().unscaledTime();
     const Vector3 aim = BotSight::AimPoint(*context_.target);
     const Vector3 stand = BotSight::StandingPoint(aim);
-    // Once aiming, it stays: the stop of a gaze walk takes the reticle off for a frame.
+    // Once aiming, it stays while the thing was under the reticle a moment ago or is within
+    // the use ray: the stop of a gaze walk takes the reticle off it for a frame.
     const float distance = Vector3::Distance(EyePosition(), aim);
-    const bool closeEnough = distance <= kReach || BotSight::Sees(world_, *context_.target) ||
+    if (BotSight::Sees(world_, *context_.target)) lastSight_ = now;
+    const bool closeEnough = distance <= kReach || now - lastSight_ < kSightHold ||
                              (aimSince_ >= 0 && distance <= kHoldAim);
     const bool asCloseAsItGets =
         route_.planned() && route_.onLastLeg() && GoalCheck::Flat(PlayerPosition(), stand) < 0.3f;
     if (!closeEnough && !asCloseAsItGets) {
         aimSince_ = -1;
         return WalkTo(stand);
+    }
+    // Where the mesh ends short of the use ray's reach, the last step goes straight at it.
+    if (!closeEnough && distance > kHoldAim) {
+        aimSince_ = -1;
+        BotIntent intent;
+        intent.heading = HeadingTo(aim);
+        intent.walk = true;
+        return intent;
     }
     if (aimSince_ < 0) aimSince_ = now;
     BotIntent intent = AimAt(aim);
@@ -420,9 +444,15 @@ BotIntent AutoplayBot::Idle() const {
 void AutoplayBot::WatchProgress(BotIntent& intent) {
     const double now = world_.time().unscaledTime();
     const Vector3 at = PlayerPosition();
-    if (!intent.walk || GoalCheck::Flat(at, progressAt_) >= kProgress) {
+    // Progress is the way left getting shorter (a step aside is none), or, off a route,
+    // getting anywhere.
+    const float left = route_.planned() ? route_.Remaining(at) : -1;
+    const bool progress =
+        left >= 0 ? left <= bestLeft_ - kProgress : GoalCheck::Flat(at, progressAt_) >= kProgress;
+    if (!intent.walk || progress) {
         progressAt_ = at;
         progressTime_ = now;
+        bestLeft_ = left >= 0 ? left : std::numeric_limits<float>::max();
         shutDoor_ = nullptr;
         return;
     }
@@ -443,7 +473,12 @@ void AutoplayBot::WatchProgress(BotIntent& intent) {
         intent.use = true;
         intent.pitch = 0;
         lastUnstick_ = now;
+        // Something the mesh does not know of (a body, a parked car): a step to one side,
+        // the other side the next time.
+        sidestepSide_ = -sidestepSide_;
+        sidestepUntil_ = now + kSidestepSeconds;
     }
+    if (now < sidestepUntil_) intent.heading += sidestepSide_ * kSidestepDegrees;
 }
 
 Vector3 AutoplayBot::PlayerPosition() const {

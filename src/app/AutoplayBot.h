@@ -23,8 +23,9 @@ class AutoplayBot {
 public:
     using Say = std::function<void(const std::string&)>;
 
-    // `mode` is the command line's --mode, for scenes that hold no player to ask.
-    AutoplayBot(World& world, const std::string& mode, Say say);
+    // `mode` is the command line's --mode, for scenes that hold no player to ask; the run
+    // ends as soon as `untilScene` (when given) is loaded.
+    AutoplayBot(World& world, const std::string& mode, Say say, std::string untilScene = {});
 
     // Once a frame, before the frame's input snapshot.
     void Frame();
@@ -71,6 +72,7 @@ private:
     BotRoute route_;
     Say say_;
     int defaultMode_ = 0;
+    std::string untilScene_;
 
     Walkthrough walk_;
     bool haveWalk_ = false;
@@ -88,11 +90,15 @@ private:
     double planned_ = -1;
     Vector3 progressAt_;
     double progressTime_ = 0;
+    float bestLeft_ = 0;  // the shortest way left seen since the last progress
     double lastUnstick_ = -1;
     double lastRestart_ = -1;
+    double sidestepUntil_ = -1;
+    float sidestepSide_ = 1;
     double aimSince_ = -1;
     double panelSince_ = -1;
     double lastUse_ = -1;
+    double lastSight_ = -10;  // the target last under the reticle
     float heading_ = 0;
     bool glancing_ = false;
     float glanceSide_ = 1;

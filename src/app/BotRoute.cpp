@@ -29,6 +29,14 @@ Vector3 BotRoute::Next(Vector3 at) {
     return next_ < corners_.size() ? corners_[next_] : goal_;
 }
 
+float BotRoute::Remaining(Vector3 at) const {
+    if (next_ >= corners_.size()) return Flat(at, goal_);
+    float way = Flat(at, corners_[next_]);
+    for (std::size_t i = next_; i + 1 < corners_.size(); ++i)
+        way += Flat(corners_[i], corners_[i + 1]);
+    return way;
+}
+
 void BotRoute::Clear() {
     corners_.clear();
     next_ = 0;

@@ -15,6 +15,8 @@ public:
     // The point to head for from `at`, past the corners already reached.
     Vector3 Next(Vector3 at);
     // The last corner is the one ahead: nothing but the goal is left to turn at.
+    // The way still to go from `at`, across the floor: to the next corner and on from it.
+    float Remaining(Vector3 at) const;
     bool onLastLeg() const { return next_ + 1 >= corners_.size(); }
     NavPathStatus status() const { return status_; }
     Vector3 goal() const { return goal_; }

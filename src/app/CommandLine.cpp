@@ -16,8 +16,9 @@ const char* CommandLine::Usage() {
     return "usage: hollow-ward [--headless] [--scene NAME | --scene-file PATH]\n"
            "                   [--mode touch|vr|vr-touch|vr-gamepad|headset] [--data-dir DIR]\n"
            "                   [--seed N] [--frames N] [--fps N] [--graphics 1..3]\n"
-           "                   [--script FILE] [--screenshot FILE] [--autoplay] [--validate]\n"
-           "                   [--coverage] [--verbose] [--help]\n";
+           "                   [--script FILE] [--screenshot FILE]\n"
+           "                   [--autoplay | --autoplay-until SCENE] [--validate] [--coverage]\n"
+           "                   [--verbose] [--help]\n";
 }
 
 const char* CommandLine::Help() {
@@ -44,6 +45,7 @@ const char* CommandLine::Help() {
            "  --autoplay         the bot plays each scene by its walkthrough\n"
            "                     (assets/scenes/NAME.walk.json) with the mode's input, and\n"
            "                     ends the run when it is done or stopped\n"
+           "  --autoplay-until SCENE  the same, and the run ends once SCENE is loaded\n"
            "  --validate         load every scene, prefab, animation controller and motion,\n"
            "                     report load errors, exit\n"
            "  --coverage         list the game's component types with the game's scenes that\n"
@@ -78,7 +80,10 @@ std::string CommandLine::Parse(const std::vector<std::string>& args, CommandLine
             out.headless = true;
         else if (a == "--autoplay")
             out.autoplay = true;
-        else if (a == "--validate")
+        else if (a == "--autoplay-until") {
+            err = value(out.autoplayUntil);
+            out.autoplay = true;
+        } else if (a == "--validate")
             out.validate = true;
         else if (a == "--coverage")
             out.coverage = true;

@@ -18,8 +18,9 @@ struct CommandLine {
     bool fpsGiven = false;  // a window then runs at that fixed frame time too
     std::string script;
     std::string screenshot;
-    int graphics = 0;       // --graphics 1..3 (low, mid, high); 0: not given
-    bool autoplay = false;  // the bot plays the scenes by their walkthroughs
+    int graphics = 0;           // --graphics 1..3 (low, mid, high); 0: not given
+    bool autoplay = false;      // the bot plays the scenes by their walkthroughs
+    std::string autoplayUntil;  // --autoplay-until SCENE: the bot's run ends there
     bool validate = false;
     bool coverage = false;  // --coverage: which scenes use each game component type
     bool verbose = false;

@@ -92,10 +92,13 @@ int Runner::Run(const CommandLine& options, FrontEnd& frontEnd) {
         return 1;
     }
     if (!options.script.empty()) world.AddFrameBeginHook([&] { script.RunDue(world); });
-    AutoplayBot bot(world, options.mode, [](const std::string& line) {
-        std::printf("%s\n", line.c_str());
-        std::fflush(stdout);
-    });
+    AutoplayBot bot(
+        world, options.mode,
+        [](const std::string& line) {
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+        },
+        options.autoplayUntil);
     if (options.autoplay) world.AddFrameBeginHook([&] { bot.Frame(); });
 
     // With the bot, the run lasts as long as its walkthroughs; a script only checks beside it.
