@@ -325,6 +325,24 @@ TEST_F(SceneLoadTest, PersistentObjectsSurviveLoadsAndDuplicatesDestroyThemselve
     EXPECT_NE(world.Find("Logo"), nullptr);
 }
 
+class AwakeMark : public Behaviour {
+public:
+    bool awoken = false;
+    void Awake() override { awoken = true; }
+};
+HW_REGISTER_COMPONENT(AwakeMark) {}
+
+TEST_F(SceneLoadTest, TheRootsAfterOneThatTurnsPersistentInAwakeStillWake) {
+    std::string menu = test::WriteTempFile("menu2.json", R"({ "scene": "Menu", "objects": [
+        { "name": "Settings", "components": [ { "type": "Keeper" } ] },
+        { "name": "Rig", "components": [ { "type": "AwakeMark" } ],
+          "children": [ { "name": "Eye", "components": [ { "type": "AwakeMark" } ] } ] },
+        { "name": "Lamp", "components": [ { "type": "AwakeMark" } ] } ] })");
+    ASSERT_EQ(world.LoadSceneNow(menu), "");
+    for (const char* path : {"Rig", "Rig/Eye", "Lamp"})
+        EXPECT_TRUE(world.Find(path)->GetComponent<AwakeMark>()->awoken) << path;
+}
+
 TEST_F(SceneLoadTest, BackgroundLoadReportsProgressThenDone) {
     std::string level = test::WriteTempFile(
         "async.json", R"({ "scene": "Async", "objects": [ { "name": "Thing" } ] })");

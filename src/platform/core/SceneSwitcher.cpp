@@ -42,7 +42,10 @@ std::string SceneSwitcher::LoadFrom(const std::string& path, bool registerPath) 
     scenes_.clear();
     scenes_.push_back(std::move(scene));
     Scene& active = *scenes_.back();
-    for (size_t i = 0; i < active.roots().size(); ++i) lifecycle_.ActivateTree(*active.roots()[i]);
+    // A root's Awake may move it to the persistent scene (the settings object does), which
+    // would shift the next root past an index.
+    const std::vector<GameObject*> roots = active.roots();
+    for (GameObject* root : roots) lifecycle_.ActivateTree(*root);
     world_.ForEachModule([&](WorldModule& m) { m.SceneLoaded(active); });
     return {};
 }
