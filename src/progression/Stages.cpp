@@ -116,9 +116,7 @@ hw::Routine Stages::FadeAudio(hw::Ref<hw::AudioSource> volSource, float myValue,
 }
 
 hw::Routine Stages::FadeAudioListener(bool enable, float myTime) {
-    const float start = hw::AudioListener::volume();
-    const float target = enable ? 1.0f : 0.0f;
-    return hw::FadeValue(start, target, myTime, &hw::AudioListener::SetVolume);
+    return hw::AudioListener::Fade(enable ? 1.0f : 0.0f, myTime);
 }
 
 hw::Routine Stages::SetPosition(hw::Vector3 newPosition) {

@@ -1,6 +1,7 @@
 #include "platform/audio/AudioListener.h"
 
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/FadeLoop.h"
 #include "platform/core/World.h"
 
 namespace hw {
@@ -12,6 +13,10 @@ float AudioListener::volume() {
 
 void AudioListener::SetVolume(float volume) {
     if (World* w = World::Current()) w->Module<AudioSystem>().SetMasterVolume(volume);
+}
+
+Routine AudioListener::Fade(float target, float duration) {
+    return FadeValue(volume(), target, duration, &AudioListener::SetVolume);
 }
 
 }  // namespace hw

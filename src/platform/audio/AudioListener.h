@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/Routine.h"
 
 namespace hw {
 
@@ -7,6 +8,9 @@ namespace hw {
 struct AudioListener {
     static float volume();
     static void SetVolume(float volume);
+    // The master volume from where it is now towards `target` over `duration` seconds of
+    // game time, by the shared fade loop (so `target` itself is never written).
+    static Routine Fade(float target, float duration);
 };
 
 }  // namespace hw

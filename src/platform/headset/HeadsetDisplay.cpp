@@ -13,7 +13,6 @@ HeadsetDisplay::HeadsetDisplay(World& world) : WorldModule(world) {
     block.Read("displayFrequencies", settings_.displayFrequencies);
     block.Read("listedAfterFrames", settings_.listedAfterFrames);
     block.Read("foveationSupported", settings_.foveationSupported);
-    frequency_ = static_cast<float>(settings_.displayFrequency);
 }
 
 HeadsetDisplay& HeadsetDisplay::Current() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <vector>
 
 #include "platform/core/WorldModule.h"
@@ -23,7 +24,10 @@ public:
 
     Settings& settings() { return settings_; }
 
-    float displayFrequency() const { return frequency_; }
+    // The rate set last, or the display's own rate (its settings') until one is set.
+    float displayFrequency() const {
+        return frequency_ ? *frequency_ : static_cast<float>(settings_.displayFrequency);
+    }
     // Empty until the display is up.
     std::vector<float> displayFrequenciesAvailable() const;
     // Only a listed frequency is taken; anything else is refused with a diagnostic.
@@ -36,7 +40,7 @@ public:
 
 private:
     Settings settings_;
-    float frequency_;
+    std::optional<float> frequency_;
     FoveationLevel foveation_ = FoveationLevel::Off;
 };
 
