@@ -496,7 +496,8 @@ TEST_P(PlayerSetup, EachModeEnablesOneLocomotionAndItsInterface) {
     for (const auto& [name, behaviour] : locomotion)
         EXPECT_EQ(behaviour->enabled(), std::string(name) == c.locomotion) << name;
     EXPECT_EQ(r.Active("Interface/TouchControls"), c.interface == std::string("TouchControls"));
-    EXPECT_EQ(r.Active("Interface/VRMenu"), c.interface == std::string("VRMenu"));
+    // The VR menu leaves the rig for the scene root at its start.
+    EXPECT_EQ(r.world.Find("VRMenu") != nullptr, c.interface == std::string("VRMenu"));
     EXPECT_EQ(r.rbcc()._dampXMovement, c.damped);
     EXPECT_FLOAT_EQ(p._ReticleSprite->speed, c.reticleSpeed);
     EXPECT_EQ(r.head().gameObject().GetComponent<EditorMouseLook>() != nullptr, c.mouseLook);
