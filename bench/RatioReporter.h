@@ -1,7 +1,7 @@
 #pragma once
 // A console reporter that, after the table, prints how much slower one benchmark is than
-// another (medians of the repetitions when --benchmark_repetitions is given): the cost of
-// our layer over the library call it wraps.
+// another, for one pair or several (medians of the repetitions when --benchmark_repetitions
+// is given): the cost of our layer over the library call it wraps, or of a scene's part.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,8 +14,12 @@ namespace hw::bench {
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    struct Ratio {
+        std::string ours, raw, label;
+    };
     RatioReporter(std::string ours, std::string raw, std::string label)
-        : ours_(std::move(ours)), raw_(std::move(raw)), label_(std::move(label)) {}
+        : ratios_{{std::move(ours), std::move(raw), std::move(label)}} {}
+    explicit RatioReporter(std::vector<Ratio> ratios) : ratios_(std::move(ratios)) {}
 
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
@@ -25,8 +29,10 @@ public:
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        const double ours = Median(ours_), raw = Median(raw_);
-        if (ours > 0 && raw > 0) std::printf("%s: %.3f\n", label_.c_str(), ours / raw);
+        for (const Ratio& r : ratios_) {
+            const double ours = Median(r.ours), raw = Median(r.raw);
+            if (ours > 0 && raw > 0) std::printf("%s: %.3f\n", r.label.c_str(), ours / raw);
+        }
     }
 
 private:
@@ -36,7 +42,7 @@ private:
         std::sort(t.begin(), t.end());
         return t[t.size() / 2];
     }
-    std::string ours_, raw_, label_;
+    std::vector<Ratio> ratios_;
     std::map<std::string, std::vector<double>> times_;
 };
 
