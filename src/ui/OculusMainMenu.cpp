@@ -20,30 +20,13 @@
 #include "progression/SaveKeys.h"
 #include "progression/Settings.h"
 #include "ui/HeadsetSceneLoad.h"
+#include "ui/MenuParts.h"
 #include "ui/SavegameSlots.h"
 #include "ui/SelectorTexts.h"
 
 namespace ward {
 
-namespace {
-void SetActive(const hw::Ref<hw::GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
-
-hw::GameObject* ChildAt(hw::GameObject* parent, const char* path) {
-    hw::Transform* t = parent ? parent->transform().Find(path) : nullptr;
-    return t ? &t->gameObject() : nullptr;
-}
-
-hw::TextMesh3D* TextAt(hw::GameObject* parent, const char* path) {
-    hw::GameObject* go = ChildAt(parent, path);
-    return go ? go->GetComponent<hw::TextMesh3D>() : nullptr;
-}
-
-void SetText(const hw::Ref<hw::TextMesh3D>& mesh, const std::optional<std::string>& text) {
-    if (mesh && text) mesh->text = *text;
-}
-}  // namespace
+using Parts = MenuParts;
 
 void OculusMainMenu::Start() {
     hw::Time::SetTimeScale(1.0f);
@@ -56,16 +39,18 @@ void OculusMainMenu::Start() {
 void OculusMainMenu::FindParts() {
     _Settings = Settings::Find();
     hw::GameObject* self = &gameObject();
-    if (hw::GameObject* fx = ChildAt(self, "FXSource"))
+    if (hw::GameObject* fx = Parts::ChildAt(self, "FXSource"))
         _SfxSource = fx->GetComponent<hw::AudioSource>();
     if (hw::GameObject* rig = hw::GameObject::FindWithTag("Playr"))
         _Player = rig->GetComponent<Player>();
-    _MainMenu = ChildAt(self, "StartMenu");
-    _SavegameMenu = ChildAt(self, "SavegameMenu");
-    _DeleteSavegameMenu = ChildAt(self, "DeleteSavegameMenu");
-    _SettingsMenu = ChildAt(self, "SettingsMenu");
-    _GraphicsText = TextAt(_SettingsMenu.get(), "GraphicsPanel/GraphicsText");
-    _DifficultyText = TextAt(_SettingsMenu.get(), "DifficultyPanel/DifficultyText");
+    _MainMenu = Parts::ChildAt(self, "StartMenu");
+    _SavegameMenu = Parts::ChildAt(self, "SavegameMenu");
+    _DeleteSavegameMenu = Parts::ChildAt(self, "DeleteSavegameMenu");
+    _SettingsMenu = Parts::ChildAt(self, "SettingsMenu");
+    _GraphicsText =
+        Parts::ComponentAt<hw::TextMesh3D>(_SettingsMenu.get(), "GraphicsPanel/GraphicsText");
+    _DifficultyText =
+        Parts::ComponentAt<hw::TextMesh3D>(_SettingsMenu.get(), "DifficultyPanel/DifficultyText");
 }
 
 hw::Routine OculusMainMenu::RaiseDisplayFrequency() {
@@ -103,26 +88,26 @@ void OculusMainMenu::RefreshSlots() {
 
 void OculusMainMenu::RefreshSelectorTexts() {
     if (!_Settings) return;
-    SetText(_GraphicsText, GraphicsText(_Settings->graphics));
-    SetText(_DifficultyText, DifficultyText(_Settings->difficulty));
+    Parts::SetText(_GraphicsText, GraphicsText(_Settings->graphics));
+    Parts::SetText(_DifficultyText, DifficultyText(_Settings->difficulty));
 }
 
 void OculusMainMenu::MainMenu_StartGame() {
-    SetActive(_MainMenu, false);
+    Parts::SetActive(_MainMenu, false);
     RefreshSlots();
-    SetActive(_SavegameMenu, true);
+    Parts::SetActive(_SavegameMenu, true);
     Click();
 }
 
 void OculusMainMenu::MainMenu_Settings() {
-    SetActive(_MainMenu, false);
-    SetActive(_SettingsMenu, true);
+    Parts::SetActive(_MainMenu, false);
+    Parts::SetActive(_SettingsMenu, true);
     RefreshSelectorTexts();
     Click();
 }
 
 void OculusMainMenu::MainMenu_ExitGame() {
-    SetActive(_MainMenu, false);
+    Parts::SetActive(_MainMenu, false);
     Click();
     hw::Application::Quit();
 }
@@ -135,8 +120,8 @@ void OculusMainMenu::KeepSettings() {
 
 void OculusMainMenu::SettingsMenu_Back() {
     KeepSettings();
-    SetActive(_SettingsMenu, false);
-    SetActive(_MainMenu, true);
+    Parts::SetActive(_SettingsMenu, false);
+    Parts::SetActive(_MainMenu, true);
     Click();
 }
 
@@ -161,13 +146,13 @@ void OculusMainMenu::SettingsMenu_DifficultyRight() {
 
 void OculusMainMenu::SavegameMenu_Back() {
     KeepSettings();
-    SetActive(_SavegameMenu, false);
-    SetActive(_MainMenu, true);
+    Parts::SetActive(_SavegameMenu, false);
+    Parts::SetActive(_MainMenu, true);
     Click();
 }
 
 void OculusMainMenu::ChooseSlot(int slot) {
-    SetActive(_SavegameMenu, false);
+    Parts::SetActive(_SavegameMenu, false);
     Click();
     if (_Settings) SavegameSlots::Choose(*_Settings, slot);
     const std::string scene = SavegameSlots::SceneToLoad(_Settings.get());
@@ -186,16 +171,16 @@ void OculusMainMenu::SavegameMenu_Block_3() {
 }
 
 hw::Routine OculusMainMenu::LoadAsync(std::string scene) {
-    SetActive(_MainMenu, false);
-    SetActive(_SavegameMenu, false);
+    Parts::SetActive(_MainMenu, false);
+    Parts::SetActive(_SavegameMenu, false);
     hw::Routine load = HeadsetSceneLoad(*this, _Player, std::move(scene));
     co_await load;
 }
 
 void OculusMainMenu::AskDelete(int slot) {
     DeleteBlock = slot;
-    SetActive(_SavegameMenu, false);
-    SetActive(_DeleteSavegameMenu, true);
+    Parts::SetActive(_SavegameMenu, false);
+    Parts::SetActive(_DeleteSavegameMenu, true);
     Click();
 }
 
@@ -213,13 +198,13 @@ void OculusMainMenu::SavegameMenu_DeleteYes() {
     SaveKeys::DeleteSlot(hw::SaveStore::Current(), DeleteBlock);
     TestSlots();
     RefreshSlots();
-    SetActive(_DeleteSavegameMenu, false);
-    SetActive(_SavegameMenu, true);
+    Parts::SetActive(_DeleteSavegameMenu, false);
+    Parts::SetActive(_SavegameMenu, true);
 }
 
 void OculusMainMenu::SavegameMenu_DeleteNo() {
-    SetActive(_DeleteSavegameMenu, false);
-    SetActive(_SavegameMenu, true);
+    Parts::SetActive(_DeleteSavegameMenu, false);
+    Parts::SetActive(_SavegameMenu, true);
 }
 
 HW_REGISTER_COMPONENT(OculusMainMenu) {

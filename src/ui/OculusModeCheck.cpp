@@ -5,27 +5,22 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
 #include "progression/Settings.h"
+#include "ui/MenuParts.h"
 
 namespace ward {
-
-namespace {
-void SetActive(const hw::Ref<hw::GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
-}  // namespace
 
 void OculusModeCheck::Start() {
     _Settings = Settings::Find();
     if (!_Settings) {
         hw::Log::Info("Can't find Settings for OculusActivate Script");
-        SetActive(_OculusObject, false);
-        SetActive(_NormalObject, true);
+        MenuParts::SetActive(_OculusObject, false);
+        MenuParts::SetActive(_NormalObject, true);
         world().Destroy(*this);
         return;
     }
     const bool headset = _Settings->OculusVR;
-    SetActive(_OculusObject, headset);
-    SetActive(_NormalObject, !headset);
+    MenuParts::SetActive(_OculusObject, headset);
+    MenuParts::SetActive(_NormalObject, !headset);
 }
 
 HW_REGISTER_COMPONENT(OculusModeCheck) {

@@ -12,24 +12,12 @@
 #include "progression/SaveKeys.h"
 #include "progression/SaveTypeGame.h"
 #include "progression/Settings.h"
+#include "ui/MenuParts.h"
 #include "ui/SelectorTexts.h"
 
 namespace ward {
 
 namespace {
-void SetActive(const hw::Ref<hw::GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
-
-hw::TextLabel* LabelAt(hw::GameObject& panel, const char* path) {
-    hw::Transform* t = panel.transform().Find(path);
-    return t ? t->gameObject().GetComponent<hw::TextLabel>() : nullptr;
-}
-
-void SetText(const hw::Ref<hw::TextLabel>& label, const std::optional<std::string>& text) {
-    if (label && text) label->text = *text;
-}
-
 // The player component on the nearest of `object`'s parents that has one.
 Player* PlayerAbove(hw::GameObject& object) {
     for (hw::Transform* t = object.transform().parent(); t; t = t->parent())
@@ -49,10 +37,10 @@ void TouchMenu::Start() {
 
 void TouchMenu::ShowPanel(const hw::Ref<hw::GameObject>& panel) {
     hw::Time::SetTimeScale(kFrozenTimeScale);
-    SetActive(_Canvas, true);
-    SetActive(panel, true);
+    MenuParts::SetActive(_Canvas, true);
+    MenuParts::SetActive(panel, true);
     _ActiveMenu = panel;
-    SetActive(_TouchControls, false);
+    MenuParts::SetActive(_TouchControls, false);
     Click();
 }
 
@@ -75,13 +63,15 @@ void TouchMenu::LoadGameEndMenu() {
 
 void TouchMenu::LoadSettingsMenu(hw::Ref<hw::GameObject> obj) {
     _ActualSettingsMenu = obj;
-    SetActive(obj, true);
-    SetActive(_ActiveMenu, false);
+    MenuParts::SetActive(obj, true);
+    MenuParts::SetActive(_ActiveMenu, false);
     _ActualGraphicsText = nullptr;
     _ActualDifficultyText = nullptr;
     if (obj) {
-        _ActualGraphicsText = LabelAt(*obj, "Buttons/GraphicsPanel/GraphicsText");
-        _ActualDifficultyText = LabelAt(*obj, "Buttons/DifficultyPanel/DifficultyText");
+        _ActualGraphicsText =
+            MenuParts::ComponentAt<hw::TextLabel>(obj.get(), "Buttons/GraphicsPanel/GraphicsText");
+        _ActualDifficultyText = MenuParts::ComponentAt<hw::TextLabel>(
+            obj.get(), "Buttons/DifficultyPanel/DifficultyText");
     }
     RefreshSettingsTexts();
     Click();
@@ -89,25 +79,25 @@ void TouchMenu::LoadSettingsMenu(hw::Ref<hw::GameObject> obj) {
 
 void TouchMenu::RefreshSettingsTexts() {
     if (!_Settings) return;
-    SetText(_ActualGraphicsText, GraphicsText(_Settings->graphics));
-    SetText(_ActualDifficultyText, DifficultyText(_Settings->difficulty));
+    MenuParts::SetText(_ActualGraphicsText, GraphicsText(_Settings->graphics));
+    MenuParts::SetText(_ActualDifficultyText, DifficultyText(_Settings->difficulty));
 }
 
 void TouchMenu::ExitSettingsMenu() {
-    SetActive(_ActualSettingsMenu, false);
+    MenuParts::SetActive(_ActualSettingsMenu, false);
     if (_Settings) _Settings->SaveSettings();
     Click();
     StartRoutine(CloseSettingsMenu());
 }
 
 hw::Routine TouchMenu::CloseSettingsMenu() {
-    SetActive(_LoadingMenu, true);
+    MenuParts::SetActive(_LoadingMenu, true);
     // Lets the loading panel be drawn before the graphics change stalls a frame.
     for (int i = 0; i < 5; ++i) co_await hw::EndOfFrame();
     if (_Settings) _Settings->UpdateGraphics();
     co_await hw::Wait(kSettingsCloseWait);
-    SetActive(_LoadingMenu, false);
-    SetActive(_ActiveMenu, true);
+    MenuParts::SetActive(_LoadingMenu, false);
+    MenuParts::SetActive(_ActiveMenu, true);
 }
 
 void TouchMenu::Select(int Settings::*level, int (*step)(int)) {
@@ -130,20 +120,20 @@ void TouchMenu::SettingsMenu_DifficultyRight() {
 }
 
 void TouchMenu::ShowGDPRDialogue() {
-    SetActive(_GDPRConsent, true);
+    MenuParts::SetActive(_GDPRConsent, true);
 }
 
 void TouchMenu::ContinueGame() {
-    SetActive(_PauseMenu, false);
-    SetActive(_Canvas, false);
-    SetActive(_TouchControls, true);
+    MenuParts::SetActive(_PauseMenu, false);
+    MenuParts::SetActive(_Canvas, false);
+    MenuParts::SetActive(_TouchControls, true);
     Click();
     hw::Time::SetTimeScale(1.0f);
 }
 
 void TouchMenu::Leave(const char* scene) {
     hw::Time::SetTimeScale(1.0f);
-    SetActive(_LoadingMenu, true);
+    MenuParts::SetActive(_LoadingMenu, true);
     world().LoadScene(scene);
 }
 
@@ -151,19 +141,19 @@ void TouchMenu::ExitGame() {
     hw::Time::SetTimeScale(1.0f);
     Click();
     if (Player* player = PlayerAbove(gameObject())) player->CloseEyes();
-    SetActive(_ActiveMenu, false);
+    MenuParts::SetActive(_ActiveMenu, false);
     Leave("MainMenu");
 }
 
 void TouchMenu::RestartGame() {
-    SetActive(_PauseMenu, false);
+    MenuParts::SetActive(_PauseMenu, false);
     if (_Settings) _Settings->loadNextStage = false;
     Click();
     Leave("Level_1");
 }
 
 void TouchMenu::RetryGame() {
-    SetActive(_DeathMenu, false);
+    MenuParts::SetActive(_DeathMenu, false);
     Click();
     const int slot = _Settings ? _Settings->_SavegameSlot : 1;
     std::optional<hw::SaveTypeGame> header =

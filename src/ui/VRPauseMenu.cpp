@@ -16,31 +16,16 @@
 #include "player/Player.h"
 #include "progression/Settings.h"
 #include "ui/HeadsetSceneLoad.h"
+#include "ui/MenuParts.h"
 #include "ui/SelectorTexts.h"
 
 namespace ward {
 
 namespace {
 constexpr const char* kHeadsetMenuScene = "Oculus_MainMenu";
-
-void SetActive(const hw::Ref<hw::GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
-
-hw::GameObject* ChildAt(hw::GameObject* parent, const char* path) {
-    hw::Transform* t = parent ? parent->transform().Find(path) : nullptr;
-    return t ? &t->gameObject() : nullptr;
-}
-
-hw::TextMesh3D* TextAt(hw::GameObject* parent, const char* path) {
-    hw::GameObject* go = ChildAt(parent, path);
-    return go ? go->GetComponent<hw::TextMesh3D>() : nullptr;
-}
-
-void SetText(const hw::Ref<hw::TextMesh3D>& mesh, const std::optional<std::string>& text) {
-    if (mesh && text) mesh->text = *text;
-}
 }  // namespace
+
+using Parts = MenuParts;
 
 void VRPauseMenu::Start() {
     if (world().activeScene().name() == kHeadsetMenuScene) {
@@ -54,7 +39,7 @@ void VRPauseMenu::Start() {
     if (_PlayerTransform)
         _ScreenFade = _PlayerTransform->gameObject().GetComponentInChildren<hw::ScreenFader>(true);
     if (_Settings && _Settings->OculusVR) {
-        SetActive(_PauseBtn, false);
+        Parts::SetActive(_PauseBtn, false);
         _OculusMode = true;
     }
     _Init = true;
@@ -66,12 +51,14 @@ void VRPauseMenu::FindParts() {
     hw::Transform* grandparent = parent ? parent->parent() : nullptr;
     if (grandparent)
         _Interactions = grandparent->gameObject().GetComponentInChildren<Interactions>(true);
-    _VRPauseMenu = ChildAt(&gameObject(), "VRPauseMenu");
-    _PauseMenu = ChildAt(_VRPauseMenu.get(), "PauseMenu");
-    _PauseBtn = ChildAt(&gameObject(), "PauseButton");
-    _SettingsMenu = ChildAt(_VRPauseMenu.get(), "SettingsMenu");
-    _GraphicsText = TextAt(_SettingsMenu.get(), "GraphicsPanel/GraphicsText");
-    _DifficultyText = TextAt(_SettingsMenu.get(), "DifficultyPanel/DifficultyText");
+    _VRPauseMenu = Parts::ChildAt(&gameObject(), "VRPauseMenu");
+    _PauseMenu = Parts::ChildAt(_VRPauseMenu.get(), "PauseMenu");
+    _PauseBtn = Parts::ChildAt(&gameObject(), "PauseButton");
+    _SettingsMenu = Parts::ChildAt(_VRPauseMenu.get(), "SettingsMenu");
+    _GraphicsText =
+        Parts::ComponentAt<hw::TextMesh3D>(_SettingsMenu.get(), "GraphicsPanel/GraphicsText");
+    _DifficultyText =
+        Parts::ComponentAt<hw::TextMesh3D>(_SettingsMenu.get(), "DifficultyPanel/DifficultyText");
     _SfxSource = GetComponent<hw::AudioSource>();
     if (hw::GameObject* rig = hw::GameObject::FindWithTag("Playr")) {
         _PlayerTransform = &rig->transform();
@@ -116,23 +103,23 @@ void VRPauseMenu::LoadPauseMenu() {
     FaceViewHeading();
     hw::Time::SetTimeScale(kFrozenTimeScale);
     if (_Interactions) _Interactions->ModForPauseEnter();
-    SetActive(_VRPauseMenu, true);
-    SetActive(_PauseMenu, true);
-    SetActive(_SettingsMenu, false);
+    Parts::SetActive(_VRPauseMenu, true);
+    Parts::SetActive(_PauseMenu, true);
+    Parts::SetActive(_SettingsMenu, false);
     Click();
 }
 
 void VRPauseMenu::PauseMenu_Continue() {
     _Active = false;
-    SetActive(_VRPauseMenu, false);
+    Parts::SetActive(_VRPauseMenu, false);
     if (_Interactions) _Interactions->ModForPauseExit();
     hw::Time::SetTimeScale(1.0f);
     Click();
 }
 
 void VRPauseMenu::PauseMenu_Settings() {
-    SetActive(_PauseMenu, false);
-    SetActive(_SettingsMenu, true);
+    Parts::SetActive(_PauseMenu, false);
+    Parts::SetActive(_SettingsMenu, true);
     RefreshSettingsTexts();
     Click();
 }
@@ -142,15 +129,15 @@ void VRPauseMenu::SettingsMenu_Back() {
         _Settings->SaveSettings();
         _Settings->UpdateGraphics();
     }
-    SetActive(_SettingsMenu, false);
-    SetActive(_PauseMenu, true);
+    Parts::SetActive(_SettingsMenu, false);
+    Parts::SetActive(_PauseMenu, true);
     Click();
 }
 
 void VRPauseMenu::RefreshSettingsTexts() {
     if (!_Settings) return;
-    SetText(_GraphicsText, GraphicsText(_Settings->graphics));
-    SetText(_DifficultyText, DifficultyText(_Settings->difficulty));
+    Parts::SetText(_GraphicsText, GraphicsText(_Settings->graphics));
+    Parts::SetText(_DifficultyText, DifficultyText(_Settings->difficulty));
 }
 
 void VRPauseMenu::Select(int Settings::*level, int (*step)(int)) {
@@ -177,7 +164,7 @@ void VRPauseMenu::PauseMenu_ExitGame() {
     hw::Time::SetTimeScale(1.0f);
     if (_Interactions) _Interactions->ModForPauseExit();
     if (_Settings && _Settings->OculusVR) {
-        SetActive(_PauseMenu, false);
+        Parts::SetActive(_PauseMenu, false);
         StartRoutine(HeadsetSceneLoad(*this, _Player, kHeadsetMenuScene));
     } else {
         hw::Application::Quit();

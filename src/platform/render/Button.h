@@ -6,7 +6,9 @@ namespace hw {
 
 // A clickable element on an overlay canvas: pressed and released over it with the pointer
 // (CanvasSystem), it calls `onClick`. Its rectangle catches the pointer even without an
-// image; a button that is not `interactable` still covers what lies below it.
+// image; a button that is not `interactable` still covers what lies below it. On an object
+// with a collider outside any canvas it is a button in the world, clicked by whatever ray
+// the game points at it.
 class Button : public Behaviour {
 public:
     EventList onClick;
