@@ -63,5 +63,52 @@ TEST_F(WindowScreenshot, StereoViewShowsTwoEyesSideBySide) {
     EXPECT_GT(Brightness(*after, 740, 560, 940, 640), dark + 5);
 }
 
+// Pixels of the box around (cx, cy), `half` on each side, that pass `test` (0..255 colour).
+template <class Test>
+int CountPixels(const Texture& t, int cx, int cy, int half, Test test) {
+    int n = 0;
+    for (int y = cy - half; y < cy + half; ++y)
+        for (int x = cx - half; x < cx + half; ++x) {
+            const Color c = t.GetPixel(x, t.height() - 1 - y);
+            n += test(c.r * 255, c.g * 255, c.b * 255) ? 1 : 0;
+        }
+    return n;
+}
+
+bool White(float r, float g, float b) {
+    return r > 190 && g > 190 && b > 190;
+}
+bool Red(float r, float g, float b) {
+    return r > 150 && g < 90 && b < 90;
+}
+
+// The gaze pointer at 1280 x 720, mono and in each stereo eye: the idle dot some 10 pixels
+// across, the positive and negative rings some 25.
+TEST_F(WindowScreenshot, TheReticleIsPlainlyVisibleInEachLook) {
+    const std::string sprite =
+        "\"Player/Body/UpperBody/Head/Main Camera/Interaction/Reticle/ReticleSprite\"";
+    const fs::path script = dir_ / "looks.script", idle = dir_ / "idle.png",
+                   positive = dir_ / "positive.png", negative = dir_ / "negative.png";
+    std::ofstream(script) << "at 0.4 screenshot \"" << idle.string() << "\"\n"
+                          << "at 0.45 call " << sprite << " ReticleSprite.PositiveReticle\n"
+                          << "at 1.0 screenshot \"" << positive.string() << "\"\n"
+                          << "at 1.05 call " << sprite << " ReticleSprite.NegativeReticle\n"
+                          << "at 1.6 quit\n";
+    ASSERT_EQ(RunGame("--scene TestLevel --fps 60 --script " + Quoted(script), negative), 0);
+    auto idleShot = Read(idle), positiveShot = Read(positive), negativeShot = Read(negative);
+    ASSERT_TRUE(idleShot && positiveShot && negativeShot);
+    EXPECT_GE(CountPixels(*idleShot, 640, 360, 30, White), 40);  // a disc of ~10 px: ~78
+    EXPECT_GE(CountPixels(*positiveShot, 640, 360, 30, White), 120);
+    EXPECT_GE(CountPixels(*negativeShot, 640, 360, 30, Red), 120);
+    EXPECT_LT(CountPixels(*negativeShot, 640, 360, 30, White), 40);  // the ring is red now
+
+    const fs::path stereo = dir_ / "stereo.png";
+    ASSERT_EQ(RunGame("--scene TestLevel --mode vr --fps 60 --frames 40", stereo), 0);
+    auto stereoShot = Read(stereo);
+    ASSERT_TRUE(stereoShot);
+    for (int eyeCentre : {320, 960})
+        EXPECT_GE(CountPixels(*stereoShot, eyeCentre, 360, 30, White), 40) << eyeCentre;
+}
+
 }  // namespace
 }  // namespace hw
