@@ -1,6 +1,7 @@
 # Runs one e2e script. Its first line may say "# args: --scene X --mode vr" to pass options.
 # Lines "# log: REGEX" list game log lines that must appear in that order (other lines may
-# come between them); each pattern must match a whole line of the game's output.
+# come between them); each pattern must match a whole line of the game's output, and
+# @DATA@ in it stands for the run's data folder.
 file(STRINGS ${SCRIPT} first LIMIT_COUNT 1)
 set(args "")
 if(first MATCHES "^# args: (.*)$")
@@ -18,12 +19,15 @@ if(NOT rc EQUAL 0)
 endif()
 
 file(STRINGS ${SCRIPT} order REGEX "^# log: ")
+# @DATA@ in a pattern stands for the data folder this run was given, matched literally.
+string(REGEX REPLACE "([][+.*()^$?|\\\\{}])" "\\\\\\1" data_pattern "${WORK}/data")
 string(REPLACE ";" "," out "${out}")
 string(REPLACE "\n" ";" lines "${out}")
 list(LENGTH lines count)
 set(at 0)
 foreach(entry IN LISTS order)
   string(REGEX REPLACE "^# log: " "" pattern "${entry}")
+  string(REPLACE "@DATA@" "${data_pattern}" pattern "${pattern}")
   set(found FALSE)
   while(at LESS count)
     list(GET lines ${at} text)

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
@@ -7,6 +10,7 @@
 #include "platform/joystick/VirtualJoystick.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/UIRect.h"
+#include "support/TempFolder.h"
 
 namespace hw {
 namespace {
@@ -143,15 +147,56 @@ TEST_F(Controls, HidingTheControlsReleasesThem) {
     EXPECT_FALSE(stick->held());
 }
 
+// The controls as a level sets them up: from a scene file, their events wired to a
+// receiver by event lists, their dead zone set there.
 TEST(ControlsScene, ComponentsReadFromSceneFiles) {
-    World world;
-    const TypeInfo* stick = TypeRegistry::Instance().Find("VirtualJoystick");
-    const TypeInfo* button = TypeRegistry::Instance().Find("VirtualButton");
-    ASSERT_NE(stick, nullptr);
-    ASSERT_NE(button, nullptr);
-    for (const char* f : {"onMove", "onTouchStart", "onTouchUp", "deadZone"})
-        EXPECT_NE(stick->FindField(f), nullptr) << f;
-    for (const char* f : {"onDown", "onUp"}) EXPECT_NE(button->FindField(f), nullptr) << f;
+    test::TempFolder folder;
+    const std::filesystem::path scene = folder.path() / "Controls.json";
+    std::ofstream(scene) << R"({ "scene": "Controls", "objects": [
+        { "name": "Log", "components": [ { "type": "ControlLog" } ] },
+        { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
+            { "name": "Stick", "components": [
+                { "type": "UIRect", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+                  "anchoredPosition": [0, 0], "size": [200, 200] },
+                { "type": "VirtualJoystick", "deadZone": 0.6,
+                  "onMove": [ { "target": "Log", "call": "ControlLog.Move" } ],
+                  "onTouchStart": [ { "target": "Log", "call": "ControlLog.TouchStart" } ],
+                  "onTouchUp": [ { "target": "Log", "call": "ControlLog.TouchUp" } ] } ] },
+            { "name": "Run", "components": [
+                { "type": "UIRect", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+                  "anchoredPosition": [800, 0], "size": [100, 100] },
+                { "type": "VirtualButton",
+                  "onDown": [ { "target": "Log", "call": "ControlLog.Down" } ],
+                  "onUp": [ { "target": "Log", "call": "ControlLog.Up" } ] } ] } ] } ] })";
+    WorldOptions o;
+    o.seed = 1;
+    o.dataDir = (folder.path() / "data").string();
+    World world(o);
+    world.app().screen = {1000, 500, 60};
+    ASSERT_EQ(world.LoadSceneNow(scene.string()), "");
+    ControlLog& log = *world.Find("Log")->GetComponent<ControlLog>();
+    InputFeed& feed = world.Module<InputSystem>().feed();
+
+    feed.PointerMove({150, 100});  // half way out: inside the scene's wide dead zone
+    feed.PointerButton(0, true);
+    world.Step();
+    feed.PointerMove({100, 20});  // 0.8 down: past it
+    world.Step();
+    feed.PointerButton(0, false);
+    world.Step();
+    EXPECT_EQ(log.starts, 1);
+    EXPECT_EQ(log.ups, 1);
+    ASSERT_EQ(log.moves.size(), 2u);
+    EXPECT_TRUE(log.moves[0] == Vector2{}) << log.moves[0].x << ", " << log.moves[0].y;
+    EXPECT_TRUE(log.moves[1] == (Vector2{0, -0.8f})) << log.moves[1].x << ", " << log.moves[1].y;
+
+    feed.PointerMove({850, 50});
+    feed.PointerButton(0, true);
+    world.Step();
+    feed.PointerButton(0, false);
+    world.Step();
+    EXPECT_EQ(log.downs, 1);
+    EXPECT_EQ(log.buttonUps, 1);
 }
 
 }  // namespace

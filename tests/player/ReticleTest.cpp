@@ -73,6 +73,9 @@ TEST_P(ReticlePlacement, SitsOnWhatTheViewCentreRestsOn) {
 
 INSTANTIATE_TEST_SUITE_P(Depths, ReticlePlacement,
                          ::testing::Values(PlacementCase{"TooClose", 0.4f, false, 0},
+                                           // At the 0.5 m limit itself it hides.
+                                           PlacementCase{"AtTheLimit", 0.5f, false, 0},
+                                           PlacementCase{"JustPastTheLimit", 0.51f, true, 0.51f},
                                            PlacementCase{"JustFarEnough", 0.6f, true, 0.6f},
                                            PlacementCase{"WithinDesignDepth", 1.5f, true, 1.5f},
                                            PlacementCase{"BeyondDesignDepth", 3.0f, true,

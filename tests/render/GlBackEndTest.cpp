@@ -131,6 +131,9 @@ TEST_F(GlBackEnd, QualityLevelsChangeTheRenderersSettings) {
         world_->app().qualityLevel = level;
         Frame();
         const GlRenderer::Quality& q = backend_->renderer().quality();
+        EXPECT_FLOAT_EQ(q.resolutionScale, GlRenderer::QualityFor(level).resolutionScale);
+        EXPECT_EQ(q.msaa, GlRenderer::QualityFor(level).msaa);
+        EXPECT_EQ(q.maxLights, GlRenderer::QualityFor(level).maxLights);
         scales[level] = q.resolutionScale;
         lights[level] = static_cast<float>(q.maxLights);
         samples[level] = static_cast<float>(q.msaa);
@@ -140,6 +143,23 @@ TEST_F(GlBackEnd, QualityLevelsChangeTheRenderersSettings) {
     EXPECT_LT(samples[1], samples[2]);
     EXPECT_GE(lights[0], 8);
     EXPECT_LT(lights[1], lights[2]);
+}
+
+// The values the README states for the graphics levels.
+TEST(GlRendererQuality, EachLevelHasTheSettingsTheReadmeStates) {
+    struct Case {
+        int level;
+        float resolutionScale;
+        int msaa;
+        int maxLights;
+    };
+    for (Case c : {Case{0, 0.75f, 0, 8}, Case{1, 1.0f, 2, 8}, Case{2, 1.0f, 4, 16}}) {
+        const GlRenderer::Quality q = GlRenderer::QualityFor(c.level);
+        EXPECT_FLOAT_EQ(q.resolutionScale, c.resolutionScale) << c.level;
+        EXPECT_EQ(q.msaa, c.msaa) << c.level;
+        EXPECT_EQ(q.maxLights, c.maxLights) << c.level;
+    }
+    EXPECT_EQ(GlRenderer::kMaxLights, 16);
 }
 
 }  // namespace

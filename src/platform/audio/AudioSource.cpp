@@ -19,6 +19,7 @@ HW_REGISTER_COMPONENT(AudioSource) {
     t.Field("spatialBlend", &AudioSource::spatialBlend);
     t.Field("minDistance", &AudioSource::minDistance);
     t.Field("maxDistance", &AudioSource::maxDistance);
+    t.ReadOnly("isPlaying", &AudioSource::isPlaying);
     t.Operation("Play", &AudioSource::Play);
     t.Operation("Stop", &AudioSource::Stop);
     t.Operation("Pause", &AudioSource::Pause);

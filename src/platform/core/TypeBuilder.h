@@ -35,6 +35,24 @@ public:
         return *this;
     }
 
+    // A state that scripts and tests may read but nothing sets (a scene setting it is an
+    // error).
+    template <class G, class C>
+    TypeBuilder& ReadOnly(const char* name, G (C::*get)() const) {
+        using V = std::decay_t<G>;
+        static_assert(FieldCodec<V>::supported, "no scene-file form for this state");
+        info_.fields.push_back(
+            {name, FieldCodec<V>::Kind(),
+             [](Component&, const Json&, const ResolveContext&, std::string& err) {
+                 err = "is read-only";
+                 return false;
+             },
+             [get](const Component& c) {
+                 return FieldCodec<V>::Write((static_cast<const T&>(c).*get)());
+             }});
+        return *this;
+    }
+
     // A field behind a getter and a setter.
     template <class G, class C1, class S, class C2>
     TypeBuilder& Property(const char* name, G (C1::*get)() const, void (C2::*set)(S)) {
