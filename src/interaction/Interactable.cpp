@@ -19,13 +19,6 @@
 namespace ward {
 
 namespace {
-template <class T>
-std::vector<hw::Ref<T>> AllOn(hw::GameObject& go) {
-    std::vector<hw::Ref<T>> out;
-    for (T* c : go.GetComponents<T>()) out.emplace_back(c);
-    return out;
-}
-
 hw::Collider* ColliderOf(hw::Transform& t) {
     if (auto* c = t.gameObject().GetComponent<hw::Collider>()) return c;
     if (t.childCount() == 0) return nullptr;
@@ -49,9 +42,10 @@ void Interactable::Start() {
     myMan = management ? management->GetComponent<Management>() : nullptr;
     audSource = GetComponent<hw::AudioSource>();
     myItems = ItemTray::Find();
-    _Interactable_Audio = AllOn<Interactable_Audio>(gameObject());
-    _Interactable_Animation = AllOn<Interactable_Animation>(gameObject());
-    _Interactable_UnlockRemove = AllOn<Interactable_UnlockRemove>(gameObject());
+    _Interactable_Audio = gameObject().ComponentRefs<Interactable_Audio>();
+    _Interactable_Animation = gameObject().ComponentRefs<Interactable_Animation>();
+    _Interactable_UnlockRemove = gameObject().ComponentRefs<Interactable_UnlockRemove>();
+    _EventActions = EventActions::OfInteractable(gameObject());
 
     if (!myMan) {
         hw::Log::Info("Cant Find Management!");
@@ -106,6 +100,7 @@ void Interactable::Use() {
         hw::Log::Info("Interactable: no actionEvent assigned on " + gameObject().name());
     else
         actionEvent.Invoke();
+    _EventActions.FireAll();
     if (_DestroyAfter) StartRoutine(Destroy());
 }
 

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "events/EventActions.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/EventList.h"
 #include "platform/core/Ref.h"
@@ -48,6 +49,7 @@ public:
     std::vector<hw::Ref<Interactable_Audio>> _Interactable_Audio;
     std::vector<hw::Ref<Interactable_Animation>> _Interactable_Animation;
     std::vector<hw::Ref<Interactable_UnlockRemove>> _Interactable_UnlockRemove;
+    EventActions _EventActions;  // the event actions beside it, fired on each use
 
     void Start() override;
     void OnTriggerEnter(hw::Collider& other) override;

@@ -18,7 +18,7 @@ bool Counts(const hw::Collider& other) {
 
 void objPickup::Awake() {
     _Colliders.clear();
-    for (hw::Collider* c : gameObject().GetComponents<hw::Collider>()) _Colliders.emplace_back(c);
+    _Colliders = gameObject().ComponentRefs<hw::Collider>();
     _Rigidbody = GetComponent<hw::Rigidbody>();
     _Renderer = GetComponent<hw::Renderer>();
 }

@@ -45,7 +45,11 @@ class Decision : public ::testing::TestWithParam<DecisionCase> {};
 
 TEST_P(Decision, FollowsItemThenStageThenLock) {
     const DecisionCase& c = GetParam();
-    std::string objects = Lock(c.fields);
+    // The event action beside the interactable fires with the use, and only then.
+    std::string objects =
+        Lock(c.fields,
+             R"(, { "type": "Event_SceneObject", "_SceneObject": "Lamp", "_State": false })") +
+        R"(, { "name": "Lamp" })";
     InteractionWorld w(objects, c.stage);
     if (c.keyInTray) {
         w.AddItem("Key", w.tray());
@@ -57,6 +61,7 @@ TEST_P(Decision, FollowsItemThenStageThenLock) {
     };
     EXPECT_EQ(w.Uses(), c.used ? 1u : 0u);
     EXPECT_EQ(w.world.Find("Marker") == nullptr, c.used);
+    EXPECT_EQ(w.world.Find("Lamp") == nullptr, c.used);
     EXPECT_EQ(played("door_open_1"), c.used);
     EXPECT_EQ(played("door_unlock"), c.unlocked);
     EXPECT_EQ(played("door_locked"), c.refused);

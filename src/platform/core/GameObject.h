@@ -7,6 +7,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 
 namespace hw {
@@ -51,6 +52,9 @@ public:
     T* GetComponent() const;
     template <class T>
     std::vector<T*> GetComponents() const;
+    // The same, as handles that turn empty when a component goes.
+    template <class T>
+    std::vector<Ref<T>> ComponentRefs() const;
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
@@ -121,6 +125,13 @@ std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+}
+
+template <class T>
+std::vector<Ref<T>> GameObject::ComponentRefs() const {
+    std::vector<Ref<T>> out;
+    for (T* t : GetComponents<T>()) out.emplace_back(t);
     return out;
 }
 
