@@ -9,6 +9,7 @@
 #include "interaction/Interactions.h"
 #include "platform/core/ResolveContext.h"
 #include "platform/core/World.h"
+#include "platform/input/KeyCode.h"
 #include "platform/math/Mathf.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CanvasSystem.h"
@@ -223,7 +224,7 @@ void AutoplayBot::BeginGoal() {
     aimSince_ = -1;
     lastUse_ = -1;
     lastSight_ = -10;
-    if (goal.target.empty()) return;
+    if (goal.target.empty() || goal.kind == WalkGoal::Kind::Key) return;
     ResolveContext ctx{&world_, nullptr, nullptr, &world_.activeScene()};
     std::string error;
     GameObject* target = ResolvePath(ctx, goal.target, error);
@@ -266,6 +267,14 @@ BotIntent AutoplayBot::Act(const WalkGoal& goal) {
             return UseOn();
         case K::Press:
             return Press();
+        case K::Key: {
+            BotIntent intent = Idle();
+            if (lastUse_ < 0 || now - lastUse_ >= kUseInterval) {
+                intent.key = static_cast<int>(*KeyCodes::FromName(goal.target));
+                lastUse_ = now;
+            }
+            return intent;
+        }
         case K::Shoot: {
             if (!context_.target) return Idle();
             if (aimSince_ < 0) aimSince_ = now;

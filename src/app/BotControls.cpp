@@ -52,12 +52,20 @@ void BotControls::Drive(const BotIntent& intent) {
     // A press lasts one frame, so the next use is a new press.
     Use(intent.use && !using_);
     Tap(tapping_ ? std::nullopt : intent.tap);
+    PressKey(keyHeld_ ? 0 : intent.key);
+}
+
+void BotControls::PressKey(int code) {
+    if (keyHeld_) Button(keyHeld_, false);
+    keyHeld_ = code;
+    if (keyHeld_) Button(keyHeld_, true);
 }
 
 void BotControls::Release() {
     Walk(false);
     Use(false);
     Tap(std::nullopt);
+    PressKey(0);
     gazeKicked_ = false;
 }
 

@@ -15,6 +15,7 @@ struct BotIntent {
     bool lookDown = false;       // gaze walking: eyes on the floor just ahead (the running band)
     bool use = false;            // give the use command (once per press)
     std::optional<Vector2> tap;  // a click or tap on the screen, pixels from the lower left
+    int key = 0;                 // a key or gamepad button (its code) to press once, 0 for none
 };
 
 // Turns the bot's intent into the input of the level's input mode, written to the same
@@ -51,6 +52,7 @@ private:
     void Walk(bool on);
     void Use(bool on);
     void Tap(std::optional<Vector2> at);
+    void PressKey(int code);
     void PressForward();
     void Button(int keyCode, bool down);
 
@@ -60,6 +62,7 @@ private:
     bool gazeKicked_ = false;
     bool using_ = false;
     bool tapping_ = false;
+    int keyHeld_ = 0;
     int pad_ = -1;
     int walkButton_ = 0;  // the key code the walk holds, 0 for none
     int walkPadAxis_ = -1;

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/core/JsonFile.h"
+#include "platform/input/KeyCode.h"
 
 namespace hw {
 
@@ -19,7 +20,7 @@ constexpr KindName kGoalKinds[] = {
     {WalkGoal::Kind::Walk, "walk"},   {WalkGoal::Kind::Look, "look"},
     {WalkGoal::Kind::Use, "use"},     {WalkGoal::Kind::Wait, "wait"},
     {WalkGoal::Kind::Shoot, "shoot"}, {WalkGoal::Kind::Take, "take"},
-    {WalkGoal::Kind::Press, "press"},
+    {WalkGoal::Kind::Press, "press"}, {WalkGoal::Kind::Key, "key"},
 };
 
 const char* NameOf(WalkGoal::Kind kind) {
@@ -130,6 +131,12 @@ std::string ReadAction(const Json& v, WalkGoal& goal) {
         goal.point = p;
         return {};
     }
+    if (goal.kind == WalkGoal::Kind::Key) {
+        if (!v.is_string() || !KeyCodes::FromName(v.get<std::string>()))
+            return "needs a key name (\"E\", \"JoystickButton11\")";
+        goal.target = v.get<std::string>();
+        return {};
+    }
     if (!NonEmptyText(v))
         return goal.kind == WalkGoal::Kind::Walk ? "needs a point [x, y, z] or an object path"
                                                  : "needs an object path";
@@ -174,7 +181,7 @@ std::string ReadGoal(const Json& j, WalkGoal& goal) {
         }
         if (!known) return "unknown field \"" + key + "\"";
     }
-    if (!action) return "needs an action: walk, look, use, wait, shoot, take or press";
+    if (!action) return "needs an action: walk, look, use, wait, shoot, take, press or key";
     if (std::string err = ReadAction(*action, goal); !err.empty()) return actionKey + ": " + err;
     const bool isWait = goal.kind == WalkGoal::Kind::Wait;
     if (j.contains("until")) {

@@ -21,7 +21,7 @@ struct GoalEnd {
 // One step of a level's walkthrough: what the player does and what ends it, within a time
 // limit of unscaled seconds.
 struct WalkGoal {
-    enum class Kind { Walk, Look, Use, Wait, Shoot, Take, Press };
+    enum class Kind { Walk, Look, Use, Wait, Shoot, Take, Press, Key };
     Kind kind = Kind::Walk;
     std::string target;            // an object path (for Walk when no point is given)
     std::optional<Vector3> point;  // Walk: a point in the level

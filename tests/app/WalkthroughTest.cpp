@@ -27,11 +27,12 @@ TEST(Walkthrough, ReadsEveryGoalWithItsEnding) {
         { "shoot": "Objects/Zombie_1", "limit": 15 },
         { "wait": { "log": "Saved!" }, "limit": 3 },
         { "press": "Canvas/Retry", "until": { "scene": "Level_2" }, "limit": 5 },
-        { "wait": { "seconds": 2.5 }, "limit": 3, "modes": ["touch", "vr-gamepad"] } ] })"),
+        { "wait": { "seconds": 2.5 }, "limit": 3, "modes": ["touch", "vr-gamepad"] },
+        { "key": "JoystickButton11", "until": { "log": "up" }, "limit": 2 } ] })"),
                                  "L.walk.json", w),
               "");
     EXPECT_EQ(w.level, "Level_2");
-    ASSERT_EQ(w.goals.size(), 9u);
+    ASSERT_EQ(w.goals.size(), 10u);
     using G = WalkGoal::Kind;
     using E = GoalEnd::Kind;
     const std::tuple<G, E, const char*> expected[] = {
@@ -39,7 +40,7 @@ TEST(Walkthrough, ReadsEveryGoalWithItsEnding) {
         {G::Look, E::Stage, "look Objects/Window"}, {G::Use, E::Field, "use Objects/Door"},
         {G::Take, E::Taken, "take Objects/Key"},    {G::Shoot, E::Dead, "shoot Objects/Zombie_1"},
         {G::Wait, E::Log, "wait for Saved!"},       {G::Press, E::Scene, "press Canvas/Retry"},
-        {G::Wait, E::Seconds, "wait for 2.5 s"},
+        {G::Wait, E::Seconds, "wait for 2.5 s"},    {G::Key, E::Log, "key JoystickButton11"},
     };
     for (size_t i = 0; i < w.goals.size(); ++i) {
         SCOPED_TRACE(i);
@@ -72,7 +73,9 @@ TEST(Walkthrough, BadInputNamesFileGoalAndField) {
         {R"({ "level": "L", "goals": [], "speed": 2 })", "L.walk.json: unknown field \"speed\""},
         {R"({ "level": "L", "goals": [7] })", "L.walk.json: goal 1: is not an object"},
         {R"({ "level": "L", "goals": [{ "limit": 3 }] })",
-         "L.walk.json: goal 1: needs an action: walk, look, use, wait, shoot, take or press"},
+         "L.walk.json: goal 1: needs an action: walk, look, use, wait, shoot, take, press or key"},
+        {R"({ "level": "L", "goals": [{ "key": "Hyper", "until": { "stage": 2 }, "limit": 3 }] })",
+         "L.walk.json: goal 1: key: needs a key name (\"E\", \"JoystickButton11\")"},
         {R"({ "level": "L", "goals": [{ "walk": [0, 0, 0], "use": "A", "limit": 3 }] })",
          "L.walk.json: goal 1: has two actions, \"use\" and \"walk\""},
         {R"({ "level": "L", "goals": [{ "walk": [0, 0, 0], "limit": 3, "run": true }] })",
