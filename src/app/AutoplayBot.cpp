@@ -114,9 +114,12 @@ bool AutoplayBot::SceneChanged() const {
 // A new scene: the goal that waited for it is reached, and its own walkthrough begins.
 void AutoplayBot::EnterScene() {
     const Scene& scene = world_.activeScene();
+    const GoalEnd::Kind waited =
+        haveWalk_ && !completed_ ? walk_.goals[goal_].end.kind : GoalEnd::Kind::Seconds;
     if (sceneEntered_ && haveWalk_ && !completed_ &&
-        walk_.goals[goal_].end.kind == GoalEnd::Kind::Scene &&
-        GoalCheck::Holds(world_, walk_.goals[goal_], context_)) {
+        (waited == GoalEnd::Kind::NextScene ||
+         (waited == GoalEnd::Kind::Scene &&
+          GoalCheck::Holds(world_, walk_.goals[goal_], context_)))) {
         say_("autoplay: " + sceneName_ + ": goal " + std::to_string(goal_ + 1) + " (" +
              walk_.goals[goal_].Describe() + ") reached at " + Clock());
         ++goalsReached_;

@@ -98,6 +98,8 @@ bool GoalCheck::Holds(World& world, const WalkGoal& goal, const GoalContext& con
             return Dead(context.target);
         case GoalEnd::Kind::Scene:
             return world.activeScene().name() == end.text;
+        case GoalEnd::Kind::NextScene:
+            return false;  // only a scene change ends it
         case GoalEnd::Kind::Seconds:
             return world.time().unscaledTime() - context.goalStart >= end.number;
     }
@@ -132,6 +134,8 @@ std::string GoalCheck::Missing(World& world, const WalkGoal& goal, const GoalCon
         case GoalEnd::Kind::Scene:
             return "scene " + end.text + " not reached" + within + " (the scene is " +
                    world.activeScene().name() + ")";
+        case GoalEnd::Kind::NextScene:
+            return "no other scene loaded" + within;
         case GoalEnd::Kind::Seconds:
             return "did not end" + within;
     }

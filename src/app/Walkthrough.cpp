@@ -87,7 +87,8 @@ std::string ReadField(const Json& j, GoalEnd& out) {
 std::string ReadEnd(const Json& j, GoalEnd& out) {
     using K = GoalEnd::Kind;
     if (!j.is_object() || j.size() != 1)
-        return "needs one ending: stage, log, field, near, taken, dead, scene or seconds";
+        return "needs one ending: stage, log, field, near, taken, dead, scene, nextScene or "
+               "seconds";
     const std::string key = j.begin().key();
     const Json& v = j.begin().value();
     auto fail = [&](const std::string& what) { return key + ": " + what; };
@@ -110,9 +111,9 @@ std::string ReadEnd(const Json& j, GoalEnd& out) {
         if (!FiniteNumber(v, 0, Walkthrough::kMaxLimit, out.number))
             return fail("needs seconds above 0");
         out.kind = K::Seconds;
-    } else if (key == "taken" || key == "dead") {
+    } else if (key == "taken" || key == "dead" || key == "nextScene") {
         if (v != Json(true)) return fail("can only be true");
-        out.kind = key == "taken" ? K::Taken : K::Dead;
+        out.kind = key == "taken" ? K::Taken : key == "dead" ? K::Dead : K::NextScene;
     } else {
         return "unknown ending \"" + key + "\"";
     }
@@ -219,6 +220,9 @@ std::string WalkGoal::Describe() const {
                 break;
             case GoalEnd::Kind::Scene:
                 s << " scene " << end.text;
+                break;
+            case GoalEnd::Kind::NextScene:
+                s << " the next scene";
                 break;
             default:
                 s << " " << (end.text.empty() ? "its ending" : end.text);

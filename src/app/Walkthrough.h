@@ -10,7 +10,7 @@ namespace hw {
 
 // What ends a goal. Exactly one kind per goal.
 struct GoalEnd {
-    enum class Kind { Near, Stage, Log, Field, Taken, Dead, Scene, Seconds };
+    enum class Kind { Near, Stage, Log, Field, Taken, Dead, Scene, NextScene, Seconds };
     Kind kind = Kind::Near;
     float number = 0;      // Near: metres; Seconds: seconds; Stage: the stage number
     std::string text;      // Log: the line; Scene: its name; Field: the object path

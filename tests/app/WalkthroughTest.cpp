@@ -28,19 +28,26 @@ TEST(Walkthrough, ReadsEveryGoalWithItsEnding) {
         { "wait": { "log": "Saved!" }, "limit": 3 },
         { "press": "Canvas/Retry", "until": { "scene": "Level_2" }, "limit": 5 },
         { "wait": { "seconds": 2.5 }, "limit": 3, "modes": ["touch", "vr-gamepad"] },
-        { "key": "JoystickButton11", "until": { "log": "up" }, "limit": 2 } ] })"),
+        { "key": "JoystickButton11", "until": { "log": "up" }, "limit": 2 },
+        { "wait": { "nextScene": true }, "limit": 20 } ] })"),
                                  "L.walk.json", w),
               "");
     EXPECT_EQ(w.level, "Level_2");
-    ASSERT_EQ(w.goals.size(), 10u);
+    ASSERT_EQ(w.goals.size(), 11u);
     using G = WalkGoal::Kind;
     using E = GoalEnd::Kind;
     const std::tuple<G, E, const char*> expected[] = {
-        {G::Walk, E::Near, "walk to [1.5, 0, -4]"}, {G::Walk, E::Near, "walk to Objects/Bed"},
-        {G::Look, E::Stage, "look Objects/Window"}, {G::Use, E::Field, "use Objects/Door"},
-        {G::Take, E::Taken, "take Objects/Key"},    {G::Shoot, E::Dead, "shoot Objects/Zombie_1"},
-        {G::Wait, E::Log, "wait for Saved!"},       {G::Press, E::Scene, "press Canvas/Retry"},
-        {G::Wait, E::Seconds, "wait for 2.5 s"},    {G::Key, E::Log, "key JoystickButton11"},
+        {G::Walk, E::Near, "walk to [1.5, 0, -4]"},
+        {G::Walk, E::Near, "walk to Objects/Bed"},
+        {G::Look, E::Stage, "look Objects/Window"},
+        {G::Use, E::Field, "use Objects/Door"},
+        {G::Take, E::Taken, "take Objects/Key"},
+        {G::Shoot, E::Dead, "shoot Objects/Zombie_1"},
+        {G::Wait, E::Log, "wait for Saved!"},
+        {G::Press, E::Scene, "press Canvas/Retry"},
+        {G::Wait, E::Seconds, "wait for 2.5 s"},
+        {G::Key, E::Log, "key JoystickButton11"},
+        {G::Wait, E::NextScene, "wait for the next scene"},
     };
     for (size_t i = 0; i < w.goals.size(); ++i) {
         SCOPED_TRACE(i);
@@ -90,7 +97,7 @@ TEST(Walkthrough, BadInputNamesFileGoalAndField) {
          "L.walk.json: goal 1: until: unknown ending \"stge\""},
         {R"({ "level": "L", "goals": [{ "look": "A", "until": { "stage": 2, "log": "x" }, "limit": 3 }] })",
          "L.walk.json: goal 1: until: needs one ending: stage, log, field, near, taken, dead, "
-         "scene or seconds"},
+         "scene, nextScene or seconds"},
         {R"({ "level": "L", "goals": [{ "look": "A", "until": { "stage": 4294967297 }, "limit": 3 }] })",
          "L.walk.json: goal 1: until: stage: needs a stage number from 1 to 999"},
         {R"({ "level": "L", "goals": [{ "use": "A", "until": { "field": ["A", "doorStatus", 1] }, "limit": 3 }] })",
