@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds (Release) and runs the game. Extra arguments go to hollow-ward.
 # Without a display the autoplay bot plays the story headless, its log shown as it goes,
-# and the time it took is said at the end.
+# and the time it took is said at the end; until the menu has a walkthrough for the bot,
+# a run from the menu plays the scripted menu demo (scripts/menu-demo.script) instead.
 # HW_PLAY_DRY_RUN=1 prints the command it would run instead (no set-up, no build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,8 +14,12 @@ if [ -z "$dry" ]; then
 fi
 args=("$@")
 scene_given=""
+script_given=""
 for a in "${args[@]}"; do
-  case "$a" in --scene | --scene-file | --validate | --help | -h) scene_given=1 ;; esac
+  case "$a" in
+    --scene | --scene-file | --validate | --help | -h) scene_given=1 ;;
+    --script) script_given=1 ;;
+  esac
 done
 headless=""
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then headless=1; fi
@@ -30,7 +35,12 @@ if [ -z "$scene_given" ] && [ ! -f assets/scenes/MainMenu.json ]; then
   fi
 fi
 cmd=(build/release/hollow-ward)
-if [ -n "$headless" ]; then
+demo=""
+if [ -n "$headless" ] && [ -z "$scene_given" ] && [ -z "$script_given" ] &&
+  [ -f assets/scenes/MainMenu.json ] && [ ! -f assets/scenes/MainMenu.walk.json ]; then
+  demo=1
+  cmd+=(--headless --script scripts/menu-demo.script)
+elif [ -n "$headless" ]; then
   cmd+=(--headless --autoplay)
 fi
 cmd+=("${args[@]}")
@@ -39,6 +49,10 @@ if [ -n "$dry" ]; then
   exit 0
 fi
 if [ -z "$headless" ]; then
+  exec "${cmd[@]}"
+fi
+if [ -n "$demo" ]; then
+  echo "play: no display found: the menu demo plays headless (its narration and the game's log below)"
   exec "${cmd[@]}"
 fi
 echo "play: no display found: the autoplay bot plays headless (the game's log below)"

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -66,6 +67,7 @@ std::string CheckLine(const std::vector<std::string>& w) {
     const std::string& cmd = w[0];
     if (cmd == "quit") return w.size() == 1 ? "" : "quit takes nothing more";
     if (cmd == "load") return w.size() == 2 ? "" : "load takes a scene name or a .json path";
+    if (cmd == "say") return w.size() == 2 ? "" : "say takes one quoted text";
     if (cmd == "expect") return CheckExpect(w);
     if (cmd == "call" || cmd == "set") {
         if (w.size() < 3 || w.size() > 4) return cmd + " takes PATH Type.Member [VALUE]";
@@ -180,7 +182,7 @@ std::string Script::ParseText(const std::string& text, const std::string& name, 
         last = at;
         Command c{number, at, line, {words.begin() + 2, words.end()}};
         const std::string& w = c.words[0];
-        static const std::set<std::string> kCore = {"call", "set", "load", "expect", "quit"};
+        static const std::set<std::string> kCore = {"call", "set", "load", "expect", "quit", "say"};
         if (!kCore.count(w) && !kModuleWords.count(w) && !ScriptCommands::Find(w))
             return fail("unknown command \"" + w + "\"");
         out.commands_.push_back(std::move(c));
@@ -217,6 +219,12 @@ std::string Script::Run(World& world, const Command& c) {
     }
     if (cmd == "load") {
         world.LoadScene(Unquote(w[1]));
+        return {};
+    }
+    if (cmd == "say") {
+        // A demo's narration, beside the game's log lines on standard output.
+        std::printf("> %s\n", Unquote(w[1]).c_str());
+        std::fflush(stdout);
         return {};
     }
     if (cmd == "expect") return Expect(world, c);

@@ -56,6 +56,7 @@ TEST(ScriptCheck, EveryLinesArgumentsBeforeTheRun) {
         {"call Management GoToStage 3", "\"GoToStage\" must be Type.Member"},
         {"load", "load takes a scene name or a .json path"},
         {"quit now", "quit takes nothing more"},
+        {"say hello there", "say takes one quoted text"},
     };
     for (auto [line, message] : cases) {
         Script s;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # scripts/play.sh passes its arguments through and opens the test level (until the menu
-# exists) only when no scene is named.
+# exists) only when no scene is named; without a display a run from the menu plays the
+# menu demo until the menu has a walkthrough for the bot.
 set -euo pipefail
 root="$1"
 fail=0
@@ -26,8 +27,10 @@ check "build/release/hollow-ward --scene-file a.json" --scene-file a.json
 check "build/release/hollow-ward --validate" --validate
 # Without a display the bot plays headless: the story where there is one.
 PLAY_DISPLAY=""
-if [ -f "$root/assets/scenes/MainMenu.json" ]; then
+if [ -f "$root/assets/scenes/MainMenu.walk.json" ]; then
   check "build/release/hollow-ward --headless --autoplay --mode touch" --mode touch
+elif [ -f "$root/assets/scenes/MainMenu.json" ]; then
+  check "build/release/hollow-ward --headless --script scripts/menu-demo.script"
 elif [ -f "$root/assets/scenes/Level_1.json" ]; then
   check "build/release/hollow-ward --headless --autoplay --scene Level_1 --mode touch" --mode touch
 else

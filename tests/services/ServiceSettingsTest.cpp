@@ -75,6 +75,9 @@ TEST(ServiceSettings, AddressesComeFromTheProjectElseOurPlaceholders) {
         {"web", "https://hollow-ward.example/"},  // a number keeps the placeholder
         {"social", "https://hollow-ward.example/community"},
         {"privacy", "https://hollow-ward.example/privacy"},
+        {"appstore", "https://hollow-ward.example/store/ios"},
+        {"twitter", "https://hollow-ward.example/community/twitter"},
+        {"facebook", "https://hollow-ward.example/community/facebook"},
         {"bank", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(Application::Address(c.name), c.address) << c.name;

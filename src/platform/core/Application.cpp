@@ -183,8 +183,11 @@ std::string Application::Address(const std::string& name) {
     // Placeholders on a reserved domain until the game has real pages.
     static const std::pair<const char*, const char*> kDefaults[] = {
         {"store", "https://hollow-ward.example/store"},
+        {"appstore", "https://hollow-ward.example/store/ios"},
         {"web", "https://hollow-ward.example/"},
         {"social", "https://hollow-ward.example/community"},
+        {"twitter", "https://hollow-ward.example/community/twitter"},
+        {"facebook", "https://hollow-ward.example/community/facebook"},
         {"privacy", "https://hollow-ward.example/privacy"},
     };
     std::string address;

@@ -54,8 +54,9 @@ struct Application {
     static bool isMobilePlatform();
     // A build with its checks on (no NDEBUG), unless the state says otherwise.
     static bool isDevelopmentBuild();
-    // The address named `name` ("store", "web", "social", "privacy") from the "addresses"
-    // block of project.json, else our own placeholder; empty for an unknown name.
+    // The address named `name` ("store", "appstore", "web", "social", "twitter", "facebook",
+    // "privacy") from the "addresses" block of project.json, else our own placeholder;
+    // empty for an unknown name.
     static std::string Address(const std::string& name);
 };
 
