@@ -16,7 +16,7 @@ const char* CommandLine::Usage() {
     return "usage: hollow-ward [--headless] [--scene NAME | --scene-file PATH]\n"
            "                   [--mode touch|vr|vr-touch|vr-gamepad|headset] [--data-dir DIR]\n"
            "                   [--seed N] [--frames N] [--fps N] [--graphics 1..3]\n"
-           "                   [--script FILE] [--screenshot FILE]\n"
+           "                   [--width N] [--height N] [--script FILE] [--screenshot FILE]\n"
            "                   [--autoplay | --autoplay-until SCENE] [--validate] [--coverage]\n"
            "                   [--verbose] [--help]\n";
 }
@@ -39,6 +39,7 @@ const char* CommandLine::Help() {
            "                     1/N s so that a run repeats exactly\n"
            "  --graphics N       start at graphics level N: 1 low, 2 mid, 3 high (with --mode\n"
            "                     as if chosen in the settings menu)\n"
+           "  --width N, --height N  the window's first size in pixels (default 1280 x 720)\n"
            "  --script FILE      drive and check the run with a script (see the README)\n"
            "  --screenshot FILE  write a PNG of the last frame (window runs, also under\n"
            "                     xvfb-run)\n"
@@ -110,6 +111,10 @@ std::string CommandLine::Parse(const std::vector<std::string>& args, CommandLine
             if ((err = number(0, 4294967295LL, n)).empty()) out.seed = static_cast<uint32_t>(n);
         } else if (a == "--frames") {
             if ((err = number(0, 1000000000LL, n)).empty()) out.frames = static_cast<int>(n);
+        } else if (a == "--width") {
+            if ((err = number(64, 16384, n)).empty()) out.width = static_cast<int>(n);
+        } else if (a == "--height") {
+            if ((err = number(64, 16384, n)).empty()) out.height = static_cast<int>(n);
         } else if (a == "--graphics") {
             if ((err = number(1, 3, n)).empty()) out.graphics = static_cast<int>(n);
         } else if (a == "--fps") {

@@ -21,6 +21,8 @@ struct CommandLine {
     int graphics = 0;           // --graphics 1..3 (low, mid, high); 0: not given
     bool autoplay = false;      // the bot plays the scenes by their walkthroughs
     std::string autoplayUntil;  // --autoplay-until SCENE: the bot's run ends there
+    int width = 1280;           // the window's first size, pixels
+    int height = 720;
     bool validate = false;
     bool coverage = false;  // --coverage: which scenes use each game component type
     bool verbose = false;

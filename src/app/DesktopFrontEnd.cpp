@@ -32,6 +32,8 @@ DesktopFrontEnd::~DesktopFrontEnd() = default;
 
 std::string DesktopFrontEnd::Open() {
     DesktopWindow::Options o;
+    o.width = options_.width;
+    o.height = options_.height;
     if (std::string err = window_.Open(o); !err.empty()) return err;
     input_ = std::make_unique<SdlInput>();
     return {};

@@ -161,6 +161,8 @@ TEST(CommandLineParse, OptionsAndTheirErrors) {
         {{"--scene", "A", "--scene-file", "b.json"}, "cannot be used together"},
         {{"--graphics", "0"}, "--graphics needs a whole number from 1 to 3"},
         {{"--graphics", "mid"}, "--graphics needs a whole number from 1 to 3"},
+        {{"--width", "32"}, "--width needs a whole number from 64 to 16384"},
+        {{"--height", "tall"}, "--height needs a whole number from 64 to 16384"},
     };
     for (const auto& [args, expected] : bad) {
         CommandLine o;

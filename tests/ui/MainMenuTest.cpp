@@ -10,6 +10,8 @@
 #include "platform/input/InputSystem.h"
 #include "platform/render/Button.h"
 #include "platform/render/CanvasSystem.h"
+#include "platform/render/FontAtlas.h"
+#include "platform/render/TextLayout.h"
 #include "platform/render/TextLabel.h"
 #include "platform/render/UIRect.h"
 #include "platform/storage/SaveStore.h"
@@ -465,6 +467,66 @@ TEST_F(Menu, TheLoadingPanelShowsTheProgressWhileTheSoundFadesOut) {
     }
     EXPECT_TRUE(grew);
     EXPECT_EQ(run.world.activeScene().name(), "Level_1");
+}
+
+// Every label of the menu and the consent dialog, hidden panels included, with the longest
+// text it can show.
+void VisitLabels(hw::Transform& t, const std::function<void(hw::GameObject&, std::string)>& f) {
+    if (auto* label = t.gameObject().GetComponent<hw::TextLabel>()) {
+        static const std::pair<const char*, const char*> kLongest[] = {
+            {"GameDateTxt", "28.12.2026"}, {"GameTimeTxt", "12:59"},
+            {"GameSceneTxt", "Level_7"},   {"GraphicsText", "high"},
+            {"DifficultyText", "medium"},  {"Description", "press action button"}};
+        std::string text = label->text;
+        for (const auto& [name, longest] : kLongest)
+            if (t.gameObject().name() == name) text = longest;
+        f(t.gameObject(), text);
+    }
+    for (hw::Transform* child : t.children()) VisitLabels(*child, f);
+}
+
+hw::Button* ButtonAbove(hw::GameObject& go) {
+    for (hw::Transform* t = &go.transform(); t; t = t->parent())
+        if (auto* b = t->gameObject().GetComponent<hw::Button>()) return b;
+    return nullptr;
+}
+
+TEST(MenuLayout, EveryLabelFitsItsBoxAndButtonAtBothScreenSizes) {
+    hw::FontAtlas font;
+    ASSERT_EQ(font.Load(), "");
+    for (const hw::Resolution screen : {hw::Resolution{1280, 720}, hw::Resolution{2340, 1080}}) {
+        SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+        test::TempFolder data;
+        MenuRun r(data);
+        r.world.app().screen = screen;
+        r.Open(false);
+        const float scale = static_cast<float>(screen.height) / 720.0f;
+        int labels = 0;
+        auto check = [&](hw::GameObject& go, const std::string& text) {
+            ++labels;
+            const hw::Rect box = hw::CanvasSystem::RectOf(go);
+            hw::TextBlock block;
+            block.fontSize = static_cast<float>(go.GetComponent<hw::TextLabel>()->fontSize) * scale;
+            block.wrap = false;
+            float w = 0, h = 0;
+            hw::LayoutText(font, text, block, &w, &h);
+            EXPECT_LE(w, box.width) << go.name() << " \"" << text << "\"";
+            EXPECT_LE(h, box.height) << go.name() << " \"" << text << "\"";
+            const hw::Rect screenBox(0, 0, static_cast<float>(screen.width),
+                                     static_cast<float>(screen.height));
+            for (const hw::Rect& outer :
+                 {screenBox, ButtonAbove(go) ? hw::CanvasSystem::RectOf(ButtonAbove(go)->gameObject())
+                                            : screenBox}) {
+                EXPECT_GE(box.xMin(), outer.xMin() - 0.5f) << go.name();
+                EXPECT_LE(box.xMax(), outer.xMax() + 0.5f) << go.name();
+                EXPECT_GE(box.yMin(), outer.yMin() - 0.5f) << go.name();
+                EXPECT_LE(box.yMax(), outer.yMax() + 0.5f) << go.name();
+            }
+        };
+        VisitLabels(r.world.Find("MainMenu")->transform(), check);
+        VisitLabels(r.world.Find("Settings")->transform(), check);
+        EXPECT_GT(labels, 60);
+    }
 }
 
 }  // namespace
