@@ -163,10 +163,8 @@ void MainMenu::SettingsMenu_Back() {
 
 void MainMenu::RefreshSelectorTexts() {
     if (!_Settings) return;
-    if (auto text = GraphicsText(_Settings->graphics); text && _GraphicsText)
-        _GraphicsText->text = *text;
-    if (auto text = DifficultyText(_Settings->difficulty); text && _DifficultyText)
-        _DifficultyText->text = *text;
+    MenuParts::SetText(_GraphicsText, GraphicsText(_Settings->graphics));
+    MenuParts::SetText(_DifficultyText, DifficultyText(_Settings->difficulty));
 }
 
 void MainMenu::Select(int Settings::*level, int (*step)(int)) {

@@ -11,8 +11,8 @@
 #include "platform/render/Button.h"
 #include "platform/render/CanvasSystem.h"
 #include "platform/render/FontAtlas.h"
-#include "platform/render/TextLayout.h"
 #include "platform/render/TextLabel.h"
+#include "platform/render/TextLayout.h"
 #include "platform/render/UIRect.h"
 #include "platform/storage/SaveStore.h"
 #include "player/Gamepad.h"
@@ -81,6 +81,11 @@ struct MenuRun {
     }
     void Presses(std::initializer_list<const char*> paths) {
         for (const char* p : paths) Press(p);
+    }
+    // A phone with a gyroscope, at the input-mode panel of a new game in slot 1.
+    void ToModeChoice() {
+        world.Module<hw::InputSystem>().feed().SetGyroscope(true);
+        Presses({"StartMenu/StartGame", "SavegameMenu/Buttons/GameBlock_1_New"});
     }
     hw::AudioSource& FXSource() {
         return *world.Find("MainMenu/FXSource")->GetComponent<hw::AudioSource>();
@@ -227,8 +232,7 @@ TEST_F(Menu, EachModeChoiceArrivesInTheLevelAsItsSetUp) {
         test::TempFolder folder;
         MenuRun r(folder);
         r.Open();
-        r.world.Module<hw::InputSystem>().feed().SetGyroscope(true);
-        r.Presses({"StartMenu/StartGame", "SavegameMenu/Buttons/GameBlock_1_New"});
+        r.ToModeChoice();
         for (const char* p : c.presses) r.Press(p);
         // The teach-in's end hands over to the menu as the last released button does.
         if (hw::GameObject* page = r.At(std::string(kCanvas) + "VRGamepad"))
@@ -431,9 +435,8 @@ TEST(MenuRuns, OnlyTheVRModesShowAnAdvertAndTheirLoadWaitsForIt) {
         test::TempFolder folder;
         MenuRun r(folder);
         r.Open();
-        r.world.Module<hw::InputSystem>().feed().SetGyroscope(true);
         r.Run(3.0);  // the advert network has one ready
-        r.Presses({"StartMenu/StartGame", "SavegameMenu/Buttons/GameBlock_1_New"});
+        r.ToModeChoice();
         for (const char* p : c.presses) r.Press(p);
         MainMenu& menu = r.menu();
         r.Run(c.loadStartsAfter - 2.0 / 60);
@@ -515,8 +518,9 @@ TEST(MenuLayout, EveryLabelFitsItsBoxAndButtonAtBothScreenSizes) {
             const hw::Rect screenBox(0, 0, static_cast<float>(screen.width),
                                      static_cast<float>(screen.height));
             for (const hw::Rect& outer :
-                 {screenBox, ButtonAbove(go) ? hw::CanvasSystem::RectOf(ButtonAbove(go)->gameObject())
-                                            : screenBox}) {
+                 {screenBox, ButtonAbove(go)
+                                 ? hw::CanvasSystem::RectOf(ButtonAbove(go)->gameObject())
+                                 : screenBox}) {
                 EXPECT_GE(box.xMin(), outer.xMin() - 0.5f) << go.name();
                 EXPECT_LE(box.xMax(), outer.xMax() + 0.5f) << go.name();
                 EXPECT_GE(box.yMin(), outer.yMin() - 0.5f) << go.name();
