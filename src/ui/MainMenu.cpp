@@ -256,8 +256,7 @@ void MainMenu::SavegameMenu_DeleteBlock_3() {
 
 void MainMenu::SavegameMenu_DeleteYes() {
     Click();
-    if (DeleteBlock >= 1 && DeleteBlock <= SaveKeys::kSlots)
-        SaveKeys::DeleteSlot(hw::SaveStore::Current(), DeleteBlock);
+    SaveKeys::DeleteSlot(hw::SaveStore::Current(), DeleteBlock);
     TestSlots();
     RefreshSlots();
     SetChildActive(_SavegameMenu.get(), "ConfirmDelete", false);
