@@ -18,38 +18,22 @@
 #include "platform/storage/SaveStore.h"
 #include "player/Gamepad.h"
 #include "progression/SaveKeys.h"
-#include "progression/SaveTypeGame.h"
 #include "progression/Settings.h"
+#include "ui/MenuParts.h"
+#include "ui/SavegameSlots.h"
 #include "ui/SelectorTexts.h"
 
 namespace ward {
 
 namespace {
-void SetActive(const hw::Ref<hw::GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
+using Parts = MenuParts;
+
+void SetActive(const hw::Ref<hw::GameObject>& part, bool active) {
+    Parts::SetActive(part, active);
 }
 
-hw::GameObject* ChildAt(hw::GameObject& root, const std::string& path) {
-    hw::Transform* t = root.transform().Find(path);
-    return t ? &t->gameObject() : nullptr;
-}
-
-template <class T>
-T* ComponentAt(hw::GameObject& root, const std::string& path) {
-    hw::GameObject* go = ChildAt(root, path);
-    return go ? go->GetComponent<T>() : nullptr;
-}
-
-void SetChildText(hw::GameObject& root, const std::string& path, const std::string& text) {
-    if (auto* label = ComponentAt<hw::TextLabel>(root, path)) label->text = text;
-}
-
-void SetChildActive(hw::GameObject* root, const std::string& path, bool active) {
-    if (hw::GameObject* go = root ? ChildAt(*root, path) : nullptr) go->SetActive(active);
-}
-
-std::string Block(int slot, const char* form) {
-    return "Buttons/GameBlock_" + std::to_string(slot) + "_" + form;
+void SetChildActive(hw::GameObject* root, const char* path, bool active) {
+    if (hw::GameObject* go = Parts::ChildAt(root, path)) go->SetActive(active);
 }
 }  // namespace
 
@@ -74,23 +58,22 @@ void MainMenu::FindParts() {
     if (hw::GameObject* settings = hw::GameObject::FindWithTag("Settings")) {
         _Settings = settings->GetComponent<Settings>();
         _AdService = settings->GetComponent<AdService>();
-        _GDPRConsent = ChildAt(*settings, "Canvas");
+        _GDPRConsent = Parts::ChildAt(settings, "Canvas");
     }
-    _SfxSource = ComponentAt<hw::AudioSource>(gameObject(), "FXSource");
-    hw::GameObject* canvas = ChildAt(gameObject(), "Canvas");
-    if (!canvas) return;
-    _MainMenu = ChildAt(*canvas, "StartMenu");
-    _SavegameMenu = ChildAt(*canvas, "SavegameMenu");
-    _SelectMenu = ChildAt(*canvas, "SelectMenu");
-    _VRMenu = ChildAt(*canvas, "VRMenu");
-    _SettingsMenu = ChildAt(*canvas, "SettingsMenu");
-    _GamepadMenu = ChildAt(*canvas, "VRGamepad");
-    _LoadingScreen = ChildAt(*canvas, "Loading");
-    _GraphicsText =
-        ComponentAt<hw::TextLabel>(*canvas, "SettingsMenu/Buttons/GraphicsPanel/GraphicsText");
-    _DifficultyText =
-        ComponentAt<hw::TextLabel>(*canvas, "SettingsMenu/Buttons/DifficultyPanel/DifficultyText");
-    _ProgressFill = ComponentAt<hw::UIRect>(*canvas, "Loading/Progress/Fill");
+    _SfxSource = Parts::ComponentAt<hw::AudioSource>(&gameObject(), "FXSource");
+    hw::GameObject* canvas = Parts::ChildAt(&gameObject(), "Canvas");
+    _MainMenu = Parts::ChildAt(canvas, "StartMenu");
+    _SavegameMenu = Parts::ChildAt(canvas, "SavegameMenu");
+    _SelectMenu = Parts::ChildAt(canvas, "SelectMenu");
+    _VRMenu = Parts::ChildAt(canvas, "VRMenu");
+    _SettingsMenu = Parts::ChildAt(canvas, "SettingsMenu");
+    _GamepadMenu = Parts::ChildAt(canvas, "VRGamepad");
+    _LoadingScreen = Parts::ChildAt(canvas, "Loading");
+    _GraphicsText = Parts::ComponentAt<hw::TextLabel>(
+        canvas, "SettingsMenu/Buttons/GraphicsPanel/GraphicsText");
+    _DifficultyText = Parts::ComponentAt<hw::TextLabel>(
+        canvas, "SettingsMenu/Buttons/DifficultyPanel/DifficultyText");
+    _ProgressFill = Parts::ComponentAt<hw::UIRect>(canvas, "Loading/Progress/Fill");
 }
 
 void MainMenu::Click() {
@@ -193,27 +176,15 @@ bool& MainMenu::SlotFlag(int slot) {
 }
 
 void MainMenu::TestSlots() {
-    hw::SaveStorage& storage = hw::SaveStore::Current();
     for (int slot = 1; slot <= SaveKeys::kSlots; ++slot)
-        SlotFlag(slot) = storage.Exists(SaveKeys::Header(slot));
+        SlotFlag(slot) = SavegameSlots::Exists(slot);
 }
 
 void MainMenu::RefreshSlots() {
-    for (int slot = 1; slot <= SaveKeys::kSlots; ++slot) RefreshSlot(slot, SlotFlag(slot));
-}
-
-void MainMenu::RefreshSlot(int slot, bool used) {
-    hw::GameObject* panel = _SavegameMenu.get();
-    if (!panel) return;
-    SetChildActive(panel, Block(slot, "New"), !used);
-    SetChildActive(panel, Block(slot, "Load"), used);
-    if (!used) return;
-    hw::GameObject* card = ChildAt(*panel, Block(slot, "Load"));
-    auto header = hw::SaveStore::Current().Load<hw::SaveTypeGame>(SaveKeys::Header(slot));
-    if (!card || !header) return;
-    SetChildText(*card, "GameDateTxt", header->_Date);
-    SetChildText(*card, "GameTimeTxt", header->_Time);
-    SetChildText(*card, "GameSceneTxt", header->_Scene);
+    hw::GameObject* buttons = Parts::ChildAt(_SavegameMenu.get(), "Buttons");
+    if (!buttons) return;
+    for (int slot = 1; slot <= SaveKeys::kSlots; ++slot)
+        SavegameSlots::Refresh(buttons->transform(), slot, SlotFlag(slot));
 }
 
 void MainMenu::SavegameMenu_Back() {
@@ -222,9 +193,7 @@ void MainMenu::SavegameMenu_Back() {
 
 void MainMenu::ChooseSlot(int slot) {
     Switch(_SavegameMenu, _SelectMenu);
-    if (!_Settings) return;
-    _Settings->_SavegameSlot = slot;
-    _Settings->loadNextStage = SlotFlag(slot);
+    if (_Settings) SavegameSlots::Choose(*_Settings, slot);
 }
 
 void MainMenu::SavegameMenu_Block_1() {
@@ -343,13 +312,8 @@ void MainMenu::GamepadMenu_Back() {
 // --- leaving for the level ---------------------------------------------------------------
 
 void MainMenu::LoadGame() {
-    std::string scene = "Level_1";
-    if (_Settings && !_Settings->loadNextStage)
-        _Settings->_Ammunition = 0;
-    else if (_Settings)
-        scene = SaveKeys::SceneOfSlot(hw::SaveStore::Current(), _Settings->_SavegameSlot);
     StopRoutine(_Loading);
-    _Loading = StartRoutine(LoadAsync(std::move(scene)));
+    _Loading = StartRoutine(LoadAsync(SavegameSlots::SceneToLoad(_Settings.get())));
 }
 
 hw::Routine MainMenu::LoadAsync(std::string scene) {

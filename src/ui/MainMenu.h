@@ -78,7 +78,6 @@ private:
     void Switch(const hw::Ref<hw::GameObject>& from, const hw::Ref<hw::GameObject>& to);
     void TestSlots();
     void RefreshSlots();
-    void RefreshSlot(int slot, bool used);
     bool& SlotFlag(int slot);
     void ChooseSlot(int slot);
     void AskDelete(int slot);
