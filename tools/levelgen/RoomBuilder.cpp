@@ -27,13 +27,35 @@ struct Room {
     std::vector<std::pair<std::string, Opening>> openings;
 };
 
-bool ReadNumber(const Json& j, const char* key, double& out, std::string& error) {
+// What an optional key of each kind must hold, and what the error says otherwise.
+bool Holds(const Json& v, double*) {
+    return v.is_number();
+}
+bool Holds(const Json& v, std::string*) {
+    return v.is_string();
+}
+bool Holds(const Json& v, bool*) {
+    return v.is_boolean();
+}
+const char* Expected(double*) {
+    return "expected a number";
+}
+const char* Expected(std::string*) {
+    return "expected a name";
+}
+const char* Expected(bool*) {
+    return "expected true or false";
+}
+
+// A key left out keeps `out` as it is.
+template <class T>
+bool ReadOptional(const Json& j, const char* key, T& out, std::string& error) {
     if (!j.contains(key)) return true;
-    if (!j[key].is_number()) {
-        error = std::string(key) + ": expected a number";
+    if (!Holds(j[key], &out)) {
+        error = std::string(key) + ": " + Expected(&out);
         return false;
     }
-    out = j[key].get<double>();
+    out = j[key].get<T>();
     return true;
 }
 
@@ -45,26 +67,6 @@ bool ReadPair(const Json& j, const char* key, double& a, double& b, std::string&
     }
     a = v[0].get<double>();
     b = v[1].get<double>();
-    return true;
-}
-
-bool ReadString(const Json& j, const char* key, std::string& out, std::string& error) {
-    if (!j.contains(key)) return true;
-    if (!j[key].is_string()) {
-        error = std::string(key) + ": expected a name";
-        return false;
-    }
-    out = j[key].get<std::string>();
-    return true;
-}
-
-bool ReadBool(const Json& j, const char* key, bool& out, std::string& error) {
-    if (!j.contains(key)) return true;
-    if (!j[key].is_boolean()) {
-        error = std::string(key) + ": expected true or false";
-        return false;
-    }
-    out = j[key].get<bool>();
     return true;
 }
 
@@ -88,7 +90,8 @@ bool ReadOpening(const Json& j, std::string& side, Opening& o, std::string& erro
         return false;
     }
     if (UnknownKeys(j, kOpeningKeys, error)) return false;
-    if (!ReadString(j, "side", side, error) || !ReadString(j, "kind", o.kind, error)) return false;
+    if (!ReadOptional(j, "side", side, error) || !ReadOptional(j, "kind", o.kind, error))
+        return false;
     if (!IsSide(side)) {
         error = "openings: side \"" + side + "\" is not north, south, east or west";
         return false;
@@ -106,8 +109,8 @@ bool ReadOpening(const Json& j, std::string& side, Opening& o, std::string& erro
         error = "openings: \"at\" is missing";
         return false;
     }
-    return ReadNumber(j, "at", o.at, error) && ReadNumber(j, "width", o.width, error) &&
-           ReadNumber(j, "height", o.height, error) && ReadNumber(j, "sill", o.sill, error);
+    return ReadOptional(j, "at", o.at, error) && ReadOptional(j, "width", o.width, error) &&
+           ReadOptional(j, "height", o.height, error) && ReadOptional(j, "sill", o.sill, error);
 }
 
 bool ReadRoom(const Json& j, Room& r, std::string& error) {
@@ -119,12 +122,13 @@ bool ReadRoom(const Json& j, Room& r, std::string& error) {
     if (UnknownKeys(j, kRoomKeys, error)) return false;
     if (!ReadPair(j, "min", r.x0, r.z0, error) || !ReadPair(j, "max", r.x1, r.z1, error))
         return false;
-    if (!ReadNumber(j, "floor", r.floor, error) || !ReadNumber(j, "height", r.height, error) ||
-        !ReadNumber(j, "wall", r.wall, error) ||
-        !ReadString(j, "floorTexture", r.floorTexture, error) ||
-        !ReadString(j, "wallTexture", r.wallTexture, error) ||
-        !ReadString(j, "ceilingTexture", r.ceilingTexture, error) ||
-        !ReadBool(j, "ceiling", r.ceiling, error) || !ReadBool(j, "floorSlab", r.floorSlab, error))
+    if (!ReadOptional(j, "floor", r.floor, error) || !ReadOptional(j, "height", r.height, error) ||
+        !ReadOptional(j, "wall", r.wall, error) ||
+        !ReadOptional(j, "floorTexture", r.floorTexture, error) ||
+        !ReadOptional(j, "wallTexture", r.wallTexture, error) ||
+        !ReadOptional(j, "ceilingTexture", r.ceilingTexture, error) ||
+        !ReadOptional(j, "ceiling", r.ceiling, error) ||
+        !ReadOptional(j, "floorSlab", r.floorSlab, error))
         return false;
     if (r.x1 - r.x0 < 2 * r.wall + kTiny || r.z1 - r.z0 < 2 * r.wall + kTiny) {
         error = "min/max: the room is smaller than its walls";
