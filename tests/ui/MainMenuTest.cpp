@@ -435,6 +435,8 @@ TEST(MenuRuns, OnlyTheVRModesShowAnAdvertAndTheirLoadWaitsForIt) {
         test::TempFolder folder;
         MenuRun r(folder);
         r.Open();
+        hw::AdsSdk& sdk = r.world.Module<hw::AdsSdk>();
+        sdk.debug = true;
         r.Run(3.0);  // the advert network has one ready
         r.ToModeChoice();
         for (const char* p : c.presses) r.Press(p);
@@ -446,6 +448,15 @@ TEST(MenuRuns, OnlyTheVRModesShowAnAdvertAndTheirLoadWaitsForIt) {
         EXPECT_NE(menu.levelLoad(), nullptr);
         EXPECT_LT(hw::AudioListener::volume(), 1.0f) << "fading out";
         EXPECT_TRUE(r.RunUntilScene("Level_1"));
+        if (!c.advert) continue;  // a touch level's first stage asks for its own
+        // The level does not wait for the menu's advert; its closing is reported there.
+        r.Run(4.0);
+        const auto closed = [&] {
+            for (const hw::LogLine& line : r.world.log().lines())
+                if (line.text.rfind("Interstitial closed from: ", 0) == 0) return true;
+            return false;
+        };
+        EXPECT_TRUE(closed());
     }
 }
 
