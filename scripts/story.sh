@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The whole story played by the autoplay bot, headless, in each input mode named (all six
-# when none is): from the main menu (the developer mode, which has no menu, from Level_1),
+# when none is): from the mode's menu scene where it has a walkthrough, else (and in the
+# developer mode, which has no menu) from Level_1,
 # checking that stages 1 to 27 come in order. Prints each mode's result and time.
 #   ./scripts/story.sh                 # every mode
 #   ./scripts/story.sh touch vr        # some
@@ -21,11 +22,14 @@ trap 'rm -rf "$work"' EXIT
 failed=0
 for mode in "${modes[@]}"; do
   args=(--headless --autoplay --data-dir "$work/$mode")
+  # The mode's menu scene, where it has a walkthrough; else the story's first level.
+  menu=MainMenu
+  [ "$mode" = headset ] && menu=Oculus_MainMenu
   if [ "$mode" = developer ]; then
     args+=(--scene Level_1)
   else
     args+=(--mode "$mode")
-    [ -f assets/scenes/MainMenu.json ] || args+=(--scene Level_1)
+    [ -f "assets/scenes/$menu.walk.json" ] || args+=(--scene Level_1)
   fi
   start=$(date +%s.%N)
   status=0
