@@ -50,6 +50,13 @@ const std::vector<std::string>& SceneCoverage::GameScenes() {
     return scenes;
 }
 
+const std::map<std::string, std::string>& SceneCoverage::OutsideScenes() {
+    static const std::map<std::string, std::string> types = {
+        {"EditorMouseLook", "the player adds it to the head in developer mode"},
+        {"DebugInputKey", "a developer's aid, put into a scene only while debugging"}};
+    return types;
+}
+
 SceneCoverage::Report SceneCoverage::Check(const std::string& assetsDir,
                                            const std::vector<std::string>& scenes) {
     Report report;
@@ -78,14 +85,19 @@ SceneCoverage::Report SceneCoverage::Check(const std::string& assetsDir,
             world.construction().DiscardTree(*root);
     }
     for (const auto& [type, users] : report.scenesByType)
-        if (users.empty()) report.unusedTypes.push_back(type);
+        if (users.empty() && !OutsideScenes().count(type)) report.unusedTypes.push_back(type);
     return report;
 }
 
 std::string SceneCoverage::Format(const Report& report) {
     std::string out = "component types of the game and the scenes that use them:\n";
-    for (const auto& [type, users] : report.scenesByType)
-        out += "  " + type + ": " + (users.empty() ? "-" : Joined(users)) + "\n";
+    for (const auto& [type, users] : report.scenesByType) {
+        const auto outside = OutsideScenes().find(type);
+        const std::string where = !users.empty()                     ? Joined(users)
+                                  : outside != OutsideScenes().end() ? "(" + outside->second + ")"
+                                                                     : "-";
+        out += "  " + type + ": " + where + "\n";
+    }
     for (const auto& e : report.errors) out += "not loaded: " + e + "\n";
     out += report.unusedTypes.empty()
                ? std::string("every component type is used by a scene of the game\n")

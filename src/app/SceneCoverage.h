@@ -12,7 +12,7 @@ class SceneCoverage {
 public:
     struct Report {
         std::map<std::string, std::vector<std::string>> scenesByType;  // every game type
-        std::vector<std::string> unusedTypes;
+        std::vector<std::string> unusedTypes;    // placed by no scene, not even by code
         std::vector<std::string> missingScenes;  // of the game's scene list, not written yet
         std::vector<std::string> errors;         // scenes that failed to load
         // Unused types fail the check only once every scene of the game exists.
@@ -22,6 +22,8 @@ public:
 
     // The scenes of the game, menus and end scenes included.
     static const std::vector<std::string>& GameScenes();
+    // Game types that no scene is meant to hold, with the reason: they count as used.
+    static const std::map<std::string, std::string>& OutsideScenes();
     static Report Check(const std::string& assetsDir,
                         const std::vector<std::string>& scenes = GameScenes());
     static std::string Format(const Report& report);

@@ -40,6 +40,8 @@ TEST_F(SceneCoverageTest, CountsTypesInPrefabsAndInactiveObjectsOncePerScene) {
     EXPECT_EQ(report.scenesByType.count("BoxCollider"), 0u);
     EXPECT_TRUE(Has(report.unusedTypes, "objDrawer"));
     EXPECT_FALSE(Has(report.unusedTypes, "objDoor"));
+    // The developer-mode mouse look is added by the player's code, never held by a scene.
+    EXPECT_FALSE(Has(report.unusedTypes, "EditorMouseLook"));
     EXPECT_NE(SceneCoverage::Format(report).find("used by no scene of the game: "),
               std::string::npos);
 }
