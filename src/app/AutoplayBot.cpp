@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <limits>
 #include <sstream>
 
 #include "app/BotSight.h"
@@ -33,31 +32,16 @@ constexpr double kShotInterval = 0.5;
 constexpr double kGazeRetry = 4.0;  // a dwell that did nothing: look away and back
 constexpr double kGazeShotRetry = 1.5;
 constexpr double kGazeLookAway = 0.4;
-constexpr double kUnstickAfter = 1.5;  // a closed door in the way gets the use command
-constexpr double kRestartAfter = 0.6;
-constexpr float kProgress = 0.3f;
-constexpr float kGlanceDegrees = 35;
 constexpr float kArrived = 0.3f;  // m across the floor
 constexpr double kSightHold = 0.5;
-constexpr double kSidestepSeconds = 0.8;
-constexpr float kSidestepDegrees = 75;
 constexpr float kHoldAim = 1.8f;  // m from the eye: still inside the use ray's 1.85 m
-constexpr double kGlanceSeconds =
-    1.0;  // eyes kept down after looking past something  // m that count as getting somewhere
-
-// Tenths of a metre; rounded before printing, so that a hair below zero reads 0, not -0.0.
-std::string Point(Vector3 p) {
-    auto tenths = [](float v) { return std::round(v * 10.0f) / 10.0f + 0.0f; };
-    std::ostringstream s;
-    s << "[" << tenths(p.x) << ", " << tenths(p.y) << ", " << tenths(p.z) << "]";
-    return s.str();
-}
 
 }  // namespace
 
 AutoplayBot::AutoplayBot(World& world, const std::string& mode, Say say, std::string untilScene)
     : world_(world),
       controls_(world),
+      progress_(world, controls_),
       say_(std::move(say)),
       defaultMode_(ModeNumber(mode)),
       untilScene_(std::move(untilScene)) {}
@@ -89,8 +73,12 @@ void AutoplayBot::Frame() {
         return;
     }
     BotIntent intent = Act(goal);
-    WatchProgress(intent);
-    if (done_) return;
+    if (std::string stuck =
+            progress_.Watch(intent, world_.time().unscaledTime(), PlayerPosition(), route_);
+        !stuck.empty()) {
+        Fail(stuck);
+        return;
+    }
     heading_ = intent.heading;
     controls_.Drive(intent);
 }
@@ -219,11 +207,7 @@ void AutoplayBot::BeginGoal() {
     context_.target = nullptr;
     route_.Clear();
     planned_ = -1;
-    progressAt_ = PlayerPosition();
-    progressTime_ = now;
-    bestLeft_ = std::numeric_limits<float>::max();
-    lastUnstick_ = now;
-    lastRestart_ = now;
+    progress_.Reset(now, PlayerPosition());
     aimSince_ = -1;
     lastUse_ = -1;
     lastSight_ = -10;
@@ -307,40 +291,8 @@ BotIntent AutoplayBot::WalkTo(Vector3 point) {
     BotIntent intent;
     intent.heading = HeadingTo(route_.Next(at));
     intent.walk = true;
-    GlanceAside(intent);
+    progress_.GlanceAside(intent, now, context_.target.get());
     return intent;
-}
-
-// In the gaze modes the reticle resting on a thing halts the walk and, in time, uses it: the
-// bot looks past what it does not mean to use. A shut door it lets the dwell open; an open
-// leaf that a stuck walk runs into it lets close once, so that it opens away from the player.
-// A dwell has used what it rests on once; a thing still in sight after that is looked away
-// from and back at.
-void AutoplayBot::GlanceAside(BotIntent& intent) {
-    const bool gaze = controls_.mode() == 2 || controls_.mode() == 3;
-    const double now = world_.time().unscaledTime();
-    GameObject* seen = gaze ? BotSight::Seen(world_) : nullptr;
-    if (seen != seenObject_.get()) {
-        seenObject_ = seen;
-        seenSince_ = now;
-    }
-    bool aside = seen && !(context_.target && BotSight::Sees(world_, *context_.target));
-    if (aside && BotSight::ClosedDoor(*seen)) {
-        shutDoor_ = seen;
-        aside = false;
-    }
-    const bool stuck = now - progressTime_ >= kUnstickAfter;
-    if (aside && stuck && shutDoor_.get() != seen) aside = false;
-    if (seen && now - seenSince_ > kGazeRetry / 2) aside = true;
-    if (aside && !glancing_) {
-        glanceSide_ = -glanceSide_;
-        glanceStart_ = now;
-    }
-    glancing_ = aside;
-    // First the eyes go down to the floor just ahead; what is still in sight then, aside.
-    intent.lookDown = glancing_ || now - glanceStart_ < kGlanceSeconds;
-    if (glancing_ && now - glanceStart_ > kGlanceSeconds / 4)
-        intent.heading += glanceSide_ * kGlanceDegrees;
 }
 
 BotIntent AutoplayBot::AimAt(Vector3 point) const {
@@ -450,47 +402,6 @@ BotIntent AutoplayBot::Idle() const {
     BotIntent intent;
     intent.heading = heading_;
     return intent;
-}
-
-// Walking that gets nowhere: first the use command (a closed door), then a failure.
-void AutoplayBot::WatchProgress(BotIntent& intent) {
-    const double now = world_.time().unscaledTime();
-    const Vector3 at = PlayerPosition();
-    // Progress is the way left getting shorter (a step aside is none), or, off a route,
-    // getting anywhere.
-    const float left = route_.planned() ? route_.Remaining(at) : -1;
-    const bool progress =
-        left >= 0 ? left <= bestLeft_ - kProgress : GoalCheck::Flat(at, progressAt_) >= kProgress;
-    if (!intent.walk || progress) {
-        progressAt_ = at;
-        progressTime_ = now;
-        bestLeft_ = left >= 0 ? left : std::numeric_limits<float>::max();
-        shutDoor_ = nullptr;
-        return;
-    }
-    const double stuck = now - progressTime_;
-    if (stuck >= kStuckSeconds) {
-        std::ostringstream s;
-        s << "stuck for " << kStuckSeconds << " s at " << Point(at);
-        Fail(s.str());
-        return;
-    }
-    GameObject* seen = BotSight::Seen(world_);
-    // Not while the reticle rests on something: that dwell is what gets a gaze walk going.
-    if (stuck >= kRestartAfter && now - lastRestart_ >= kRestartAfter && !seen) {
-        controls_.RestartWalk();
-        lastRestart_ = now;
-    }
-    if (stuck >= kUnstickAfter && now - lastUnstick_ >= kUnstickAfter) {
-        intent.use = true;
-        intent.pitch = 0;
-        lastUnstick_ = now;
-        // Something the mesh does not know of (a body, a parked car): a step to one side,
-        // the other side the next time.
-        sidestepSide_ = -sidestepSide_;
-        sidestepUntil_ = now + kSidestepSeconds;
-    }
-    if (now < sidestepUntil_) intent.heading += sidestepSide_ * kSidestepDegrees;
 }
 
 Vector3 AutoplayBot::PlayerPosition() const {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/BotControls.h"
+#include "app/BotProgress.h"
 #include "app/BotRoute.h"
 #include "app/GoalCheck.h"
 #include "app/Walkthrough.h"
@@ -35,7 +36,6 @@ public:
     // The run stopped before the bot was done (a frame limit).
     void Stopped();
 
-    static constexpr float kStuckSeconds = 6;
     static constexpr float kReach = 1.5f;  // m from the eye: inside the use ray's 1.85 m
 
 private:
@@ -55,8 +55,6 @@ private:
     bool AnswerTouchMenu();
     void LookAwayNowAndThen(BotIntent& intent, double aimed, double cycle) const;
     BotIntent Idle() const;
-    void WatchProgress(BotIntent& intent);
-    void GlanceAside(BotIntent& intent);
 
     Vector3 PlayerPosition() const;
     Vector3 EyePosition() const;
@@ -69,6 +67,7 @@ private:
 
     World& world_;
     BotControls controls_;
+    BotProgress progress_;
     BotRoute route_;
     Say say_;
     int defaultMode_ = 0;
@@ -88,24 +87,11 @@ private:
 
     GoalContext context_;
     double planned_ = -1;
-    Vector3 progressAt_;
-    double progressTime_ = 0;
-    float bestLeft_ = 0;  // the shortest way left seen since the last progress
-    double lastUnstick_ = -1;
-    double lastRestart_ = -1;
-    double sidestepUntil_ = -1;
-    float sidestepSide_ = 1;
     double aimSince_ = -1;
     double panelSince_ = -1;
     double lastUse_ = -1;
     double lastSight_ = -10;  // the target last under the reticle
     float heading_ = 0;
-    bool glancing_ = false;
-    float glanceSide_ = 1;
-    double glanceStart_ = -10;
-    Ref<GameObject> seenObject_;  // under the reticle since seenSince_
-    double seenSince_ = 0;
-    Ref<GameObject> shutDoor_;  // the door last seen shut on this stretch of the walk
 
     bool done_ = false;
     std::string failure_;
