@@ -1,12 +1,19 @@
-// The Sandbox scene for 300 frames drawn by the GL back end into a 1280 × 720 window (on
-// this machine's GL, Mesa's software renderer here), against the same frames headless, so
-// the renderer's share of a frame shows as a ratio. Each reports the median frame time.
-// Runs under a display (xvfb-run) or without one on the offscreen driver.
+// Frames of the Sandbox and of a room lit by four shadowed spots, drawn by the GL back end
+// into a 1280 × 720 window (Mesa's software renderer on these machines) at each graphics
+// level, against the same frames headless; then at the high level with one part of the
+// picture left out at a time, so that each part's share of the frame shows. Each run
+// reports the median frame time; the table at the end takes the median over repetitions
+// (--benchmark_repetitions). Runs under a display (xvfb-run) or on the offscreen driver.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "platform/core/World.h"
@@ -16,9 +23,58 @@
 
 namespace {
 
-constexpr int kFrames = 300;
+constexpr int kFrames = 120;
 constexpr int kWidth = 1280, kHeight = 720;
-double headlessMedian = 0;
+const char* const kLevels[] = {"low", "mid", "high"};
+
+// A 6 × 6 m room: planks, wallpaper and plaster with relief, four ceiling lamps whose spots
+// each throw a shadow of the furniture under them.
+const char* const kFourSpotRoom = R"({
+  "scene": "FourSpots",
+  "settings": { "ambient": { "sky": [0.05, 0.05, 0.065], "ground": [0.03, 0.025, 0.02] },
+                "fog": { "color": [0.01, 0.01, 0.015], "density": 0.04 } },
+  "objects": [
+    { "name": "Main Camera", "tag": "MainCamera", "position": [-2.6, 1.7, -2.6], "rotation": [18, 45, 0],
+      "components": [ { "type": "Camera", "fieldOfView": 65, "near": 0.05, "far": 40 },
+                      { "type": "PostProcessing", "bloom": 0.4, "vignette": 0.35 } ] },
+    { "name": "Floor", "scale": [6, 1, 6],
+      "components": [ { "type": "MeshRenderer", "mesh": "plane", "texture": "texture:planks", "tiling": 0.8, "bump": 0.004 } ] },
+    { "name": "Ceiling", "position": [0, 2.6, 0], "scale": [6, 0.05, 6],
+      "components": [ { "type": "MeshRenderer", "mesh": "cube", "texture": "texture:plaster", "tiling": 0.5 } ] },
+    { "name": "Wall North", "position": [0, 1.3, 3], "scale": [6, 2.6, 0.1],
+      "components": [ { "type": "MeshRenderer", "mesh": "cube", "texture": "texture:wallpaper", "tiling": 0.6, "bump": 0.003 } ] },
+    { "name": "Wall East", "position": [3, 1.3, 0], "scale": [0.1, 2.6, 6],
+      "components": [ { "type": "MeshRenderer", "mesh": "cube", "texture": "texture:wallpaper", "tiling": 0.6, "bump": 0.003 } ] },
+    { "name": "Wall West", "position": [-3, 1.3, 0], "scale": [0.1, 2.6, 6],
+      "components": [ { "type": "MeshRenderer", "mesh": "cube", "texture": "texture:wallpaper", "tiling": 0.6, "bump": 0.003 } ] },
+    { "name": "Wall South", "position": [0, 1.3, -3], "scale": [6, 2.6, 0.1],
+      "components": [ { "type": "MeshRenderer", "mesh": "cube", "texture": "texture:wallpaper", "tiling": 0.6, "bump": 0.003 } ] },
+    { "name": "Spot 1", "position": [-1.5, 2.5, -1.5], "rotation": [90, 0, 0],
+      "components": [ { "type": "Light", "kind": "spot", "color": [1, 0.82, 0.6, 1], "intensity": 2, "range": 6, "spotAngle": 100 } ] },
+    { "name": "Spot 2", "position": [1.5, 2.5, -1.5], "rotation": [90, 0, 0],
+      "components": [ { "type": "Light", "kind": "spot", "color": [1, 0.82, 0.6, 1], "intensity": 2, "range": 6, "spotAngle": 100 } ] },
+    { "name": "Spot 3", "position": [-1.5, 2.5, 1.5], "rotation": [90, 0, 0],
+      "components": [ { "type": "Light", "kind": "spot", "color": [1, 0.82, 0.6, 1], "intensity": 2, "range": 6, "spotAngle": 100 } ] },
+    { "name": "Spot 4", "position": [1.5, 2.5, 1.5], "rotation": [90, 0, 0],
+      "components": [ { "type": "Light", "kind": "spot", "color": [1, 0.82, 0.6, 1], "intensity": 2, "range": 6, "spotAngle": 100 } ] },
+    { "name": "Chair", "position": [-1.4, 0, -1.3], "rotation": [0, 30, 0],
+      "components": [ { "type": "MeshRenderer", "model": "mesh:chair" } ] },
+    { "name": "Table", "position": [1.5, 0, -1.5],
+      "components": [ { "type": "MeshRenderer", "model": "mesh:table" } ] },
+    { "name": "Bed", "position": [-1.6, 0, 1.6], "rotation": [0, 90, 0],
+      "components": [ { "type": "MeshRenderer", "model": "mesh:bed" } ] },
+    { "name": "Zombie", "position": [1.4, 0, 1.4], "rotation": [0, 215, 0],
+      "components": [ { "type": "MeshRenderer", "model": "mesh:zombie" } ] }
+  ]
+})";
+
+std::string FourSpotRoomFile() {
+    const std::filesystem::path dir = "/tmp/hw-bench-frontend";
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path file = dir / "FourSpots.json";
+    std::ofstream(file) << kFourSpotRoom;
+    return file.string();
+}
 
 hw::WorldOptions Options(bool headless) {
     hw::WorldOptions o;
@@ -44,22 +100,20 @@ double MedianFrame(const std::function<void()>& frame) {
     return ms[kFrames / 2];
 }
 
-void BM_SandboxHeadless(benchmark::State& state) {
+void Headless(benchmark::State& state, const std::string& scene) {
     hw::World world(Options(true));
-    if (!world.LoadSceneNow("Sandbox").empty()) {
-        state.SkipWithError("Sandbox does not load");
+    if (std::string err = world.LoadSceneNow(scene); !err.empty()) {
+        state.SkipWithError(err.c_str());
         return;
     }
     for (auto _ : state) {
         const double median = MedianFrame([&] { world.Step(1.0 / 60); });
         state.SetIterationTime(median / 1000);
-        state.counters["median_ms"] = median;
-        headlessMedian = median;
     }
 }
-BENCHMARK(BM_SandboxHeadless)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_SandboxWindowed(benchmark::State& state) {
+void Windowed(benchmark::State& state, const std::string& scene, int level,
+              hw::GlRenderer::Features features) {
     hw::DesktopWindow window;
     if (std::string err = window.Open({"bench", kWidth, kHeight, false, false}); !err.empty()) {
         state.SkipWithError(("no GL window: " + err).c_str());
@@ -76,11 +130,12 @@ void BM_SandboxWindowed(benchmark::State& state) {
     int w = 0, h = 0;
     window.DrawableSize(w, h);
     gl->SetTargetSize(w, h);
+    gl->SetFeatures(features);
     world.app().screen = {w, h, 60};
-    world.app().qualityLevel = static_cast<int>(state.range(0));
+    world.app().qualityLevel = level;
     world.Module<hw::RenderModule>().SetBackend(std::move(backend));
-    if (!world.LoadSceneNow("Sandbox").empty()) {
-        state.SkipWithError("Sandbox does not load");
+    if (std::string err = world.LoadSceneNow(scene); !err.empty()) {
+        state.SkipWithError(err.c_str());
         return;
     }
     for (auto _ : state) {
@@ -90,22 +145,98 @@ void BM_SandboxWindowed(benchmark::State& state) {
             window.Present();
         });
         state.SetIterationTime(median / 1000);
-        state.counters["median_ms"] = median;
         state.counters["width"] = w;
         state.counters["height"] = h;
-        if (headlessMedian > 0) state.counters["x_headless"] = median / headlessMedian;
     }
     state.SetLabel(window.description());
 }
-// The argument is the quality level: 0 low, 1 mid (the game's default), 2 high.
-BENCHMARK(BM_SandboxWindowed)
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(2)
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+
+struct LeftOut {
+    const char* name;
+    bool hw::GlRenderer::Features::*feature;
+};
+const LeftOut kLeftOut[] = {
+    {"shadows", &hw::GlRenderer::Features::shadows},
+    {"textures+bump", &hw::GlRenderer::Features::textures},
+    {"tone map", &hw::GlRenderer::Features::toneMap},
+    {"fog+vignette", &hw::GlRenderer::Features::fogAndVignette},
+    {"bloom", &hw::GlRenderer::Features::bloom},
+};
+
+// After the usual table: per scene, each level's frame next to the headless one, and each
+// part's share of the high level's frame (what leaving it out saves).
+class ShareReporter : public benchmark::ConsoleReporter {
+public:
+    explicit ShareReporter(std::vector<std::string> scenes) : scenes_(std::move(scenes)) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
+                times_[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        for (const std::string& scene : scenes_) {
+            const double headless = Median(scene + "/headless");
+            std::printf("\n%s: headless %.2f ms\n", scene.c_str(), headless);
+            for (const char* level : kLevels) {
+                const double ms = Median(scene + "/" + level);
+                if (ms > 0 && headless > 0)
+                    std::printf("  %-5s %7.2f ms  %5.1f x headless\n", level, ms, ms / headless);
+            }
+            const double all = Median(scene + "/high");
+            for (const LeftOut& part : kLeftOut) {
+                const double without = Median(scene + "/high/without " + part.name);
+                if (all > 0 && without > 0)
+                    std::printf("  %-14s %5.1f %% of the high frame (%.2f ms without)\n", part.name,
+                                100 * (all - without) / all, without);
+            }
+        }
+    }
+
+private:
+    double Median(const std::string& name) {
+        std::vector<double>& t = times_[name];
+        if (t.empty()) return 0;
+        std::sort(t.begin(), t.end());
+        return t[t.size() / 2];
+    }
+    std::vector<std::string> scenes_;
+    std::map<std::string, std::vector<double>> times_;
+};
+
+void Register(const std::string& name, const std::function<void(benchmark::State&)>& run) {
+    benchmark::RegisterBenchmark(name.c_str(), run)
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    const std::vector<std::pair<std::string, std::string>> scenes = {
+        {"Sandbox", "Sandbox"}, {"FourSpots", FourSpotRoomFile()}};
+    for (const auto& [name, scene] : scenes) {
+        Register(name + "/headless", [scene](benchmark::State& s) { Headless(s, scene); });
+        for (int level = 0; level < 3; ++level)
+            Register(name + "/" + kLevels[level],
+                     [scene, level](benchmark::State& s) { Windowed(s, scene, level, {}); });
+        for (const LeftOut& part : kLeftOut)
+            Register(name + "/high/without " + part.name, [scene, part](benchmark::State& s) {
+                hw::GlRenderer::Features features;
+                features.*part.feature = false;
+                Windowed(s, scene, 2, features);
+            });
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    std::vector<std::string> names;
+    for (const auto& [name, scene] : scenes) names.push_back(name);
+    ShareReporter reporter(names);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -97,6 +97,44 @@ TEST_F(GlRendererTest, SpotLightLightsOnlyItsCone) {
     EXPECT_LT(Brightness(px, 10, kHeight / 2), 10);
 }
 
+// A spot is at full strength inside its inner angle and fades smoothly from there to its
+// edge; an inner angle that is not inside the cone leaves the usual three quarters.
+TEST_F(GlRendererTest, ASpotFadesFromItsInnerAngleToItsEdge) {
+    auto draw = [&](float inner) {
+        RenderFrame f = TopView();
+        FrameLight spot;
+        spot.kind = FrameLightKind::Spot;
+        spot.position = {0, 3, 0};
+        spot.direction = {0, -1, 0};
+        spot.spotAngle = 40;
+        spot.innerSpotAngle = inner;
+        f.lights.push_back(spot);
+        return Draw(f);
+    };
+    // 20 pixels a metre on the floor 3 m below: 8° and 16° off the cone's axis.
+    const int at8 = 8, at16 = 17;
+    const auto usual = draw(0);
+    struct Case {
+        const char* name;
+        float inner;
+        bool fadesEarlier;  // at 16°, than the usual three quarters (15°)
+    };
+    const Case cases[] = {
+        {"half the cone", 20, true}, {"as wide as the cone", 40, false}, {"wider", 60, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto px = draw(c.inner);
+        EXPECT_NEAR(Brightness(px, kWidth / 2 + at8, kHeight / 2, 1),
+                    Brightness(usual, kWidth / 2 + at8, kHeight / 2, 1), 2);
+        const float edge = Brightness(px, kWidth / 2 + at16, kHeight / 2, 1);
+        const float usualEdge = Brightness(usual, kWidth / 2 + at16, kHeight / 2, 1);
+        if (c.fadesEarlier)
+            EXPECT_LT(edge, usualEdge - 20);
+        else
+            EXPECT_NEAR(edge, usualEdge, 2);
+    }
+}
+
 TEST_F(GlRendererTest, FogHidesDistantGeometryInItsColour) {
     RenderFrame f = TopView();
     f.ambient = {1, 1, 1, 1};
@@ -310,6 +348,37 @@ TEST_F(GlRendererTest, TexturesRepeatPerMetreWhateverTheObjectsScale) {
         floor.world.m[0] = floor.world.m[10] = c.scale;
         const int changes = Changes(Draw(f), kWidth, kHeight);
         EXPECT_NEAR(changes, c.changes, 2);
+    }
+}
+
+// Textures are painted in sRGB, lit in linear light and shown in sRGB again: under a light
+// of 1 a texture shows as painted, and dimming the light darkens it the way light does, not
+// the way its stored numbers would.
+TEST_F(GlRendererTest, TexturesAreLitInLinearLightAndShownInSrgb) {
+    struct Case {
+        const char* name;
+        uint8_t painted;
+        float light;  // linear, from every side
+    };
+    const Case cases[] = {
+        {"50 % grey under full white light", 128, 1},
+        {"dark grey under full white light", 40, 1},
+        {"white under half the light", 255, 0.5f},
+        {"50 % grey under a quarter of the light", 128, 0.25f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> pixels;
+        for (int i = 0; i < 16; ++i)
+            pixels.insert(pixels.end(), {c.painted, c.painted, c.painted, 255});
+        auto owner = std::make_shared<int>(0);
+        RenderFrame f = TopView();
+        f.ambient = {c.light, c.light, c.light, 1};
+        f.meshes[0].color = Color::white();
+        f.meshes[0].texture = {owner, 4, 4, pixels.data()};
+        const float expected = 255 * Mathf::LinearToGammaSpace(
+                                         Mathf::GammaToLinearSpace(c.painted / 255.0f) * c.light);
+        EXPECT_NEAR(Brightness(Draw(f), kWidth / 2, kHeight / 2), expected, 2.5f);
     }
 }
 

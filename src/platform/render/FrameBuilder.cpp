@@ -162,6 +162,7 @@ struct Builder final : OverlayPainter {
             f.intensity = l->intensity;
             f.range = l->range;
             f.spotAngle = l->spotAngle;
+            f.innerSpotAngle = l->innerSpotAngle;
             f.castsShadows = l->shadows && l->kind != LightKind::Point;
             frame.lights.push_back(f);
         }

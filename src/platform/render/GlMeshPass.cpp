@@ -12,6 +12,17 @@
 
 namespace hw {
 
+namespace {
+
+// Radians from the cone's axis to where a spot starts to fade; without a usable inner angle
+// the inner three quarters are at full strength.
+float InnerHalfAngle(const FrameLight& l, float outerHalf) {
+    const float inner = l.innerSpotAngle * 0.5f * 0.0174532925f;
+    return inner > 0 && inner < outerHalf ? inner : outerHalf * 0.75f;
+}
+
+}  // namespace
+
 std::string GlMeshPass::Init() {
     return program_.Build(glsl::kMeshVertex, glsl::kMeshFragment);
 }
@@ -25,7 +36,7 @@ void GlMeshPass::Begin(const RenderFrame& frame, const glm::mat4& viewProj, Vect
     glUniform3f(program_.At("uAmbientSky"), sky.r, sky.g, sky.b);
     glUniform3f(program_.At("uAmbientGround"), ground.r, ground.g, ground.b);
     glUniform3f(program_.At("uFogColor"), frame.fogColor.r, frame.fogColor.g, frame.fogColor.b);
-    glUniform1f(program_.At("uFogDensity"), std::max(0.0f, frame.fogDensity));
+    glUniform1f(program_.At("uFogDensity"), noFog_ ? 0.0f : std::max(0.0f, frame.fogDensity));
     glUniform1i(program_.At("uTex"), 0);
     shadows_ = &shadows;
     shadows.Bind(program_, 1, 2);
@@ -52,8 +63,7 @@ void GlMeshPass::SetLights(const std::vector<FrameLight>& lights) {
         q[0] = d.x, q[1] = d.y, q[2] = d.z, q[3] = std::cos(half);
         c[0] = l.color.r * l.intensity, c[1] = l.color.g * l.intensity;
         c[2] = l.color.b * l.intensity, c[3] = std::max(l.range, 1e-3f);
-        // The inner quarter of the cone is at full strength.
-        inner[k] = std::cos(half * 0.75f);
+        inner[k] = std::cos(InnerHalfAngle(l, half));
         shadow[k] =
             shadows_ ? shadows_->SlotOf(static_cast<size_t>(picked_[static_cast<size_t>(k)])) : -1;
     }
@@ -74,7 +84,7 @@ void GlMeshPass::SetMaterial(const FrameMesh& m, GlTextureCache& textures) {
     glUniformMatrix3fv(program_.At("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normal));
     glUniform4f(program_.At("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
     glUniform3f(program_.At("uEmission"), m.emission.r, m.emission.g, m.emission.b);
-    const bool textured = static_cast<bool>(m.texture);
+    const bool textured = m.texture && !noTextures_;
     glUniform1i(program_.At("uHasTex"), textured ? 1 : 0);
     glUniform1f(program_.At("uTiling"), std::max(0.0f, m.tiling));
     glUniform3f(program_.At("uObjectScale"), std::abs(m.objectScale.x), std::abs(m.objectScale.y),

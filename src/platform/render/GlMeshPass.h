@@ -25,6 +25,11 @@ public:
     void Draw(const FrameMesh& mesh, const std::vector<FrameLight>& lights, int maxLights,
               bool blended, GlMeshCache& meshes, GlTextureCache& textures);
     void End();
+    // Measurements leave textures or fog out of the picture.
+    void SetLeftOut(bool textures, bool fog) {
+        noTextures_ = textures;
+        noFog_ = fog;
+    }
 
 private:
     void SetLights(const std::vector<FrameLight>& lights);
@@ -33,6 +38,7 @@ private:
     GlProgram program_;
     std::vector<int> picked_;
     const GlShadowPass* shadows_ = nullptr;
+    bool noTextures_ = false, noFog_ = false;
 };
 
 }  // namespace hw

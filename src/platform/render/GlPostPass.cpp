@@ -52,8 +52,10 @@ void GlPostPass::Bloom(const GlRenderTarget& target) {
     glEnable(GL_DEPTH_TEST);
 }
 
-void GlPostPass::Begin(const FramePost& post, double time, const GlRenderTarget& target) {
+void GlPostPass::Begin(const FramePost& post, double time, const GlRenderTarget& target,
+                       bool toneMap) {
     post_.Use();
+    glUniform1i(post_.At("uToneMap"), toneMap ? 1 : 0);
     glUniform1i(post_.At("uScene"), 0);
     glUniform1i(post_.At("uBloom"), 1);
     glUniform1i(post_.At("uEffects"), post.enabled ? 1 : 0);

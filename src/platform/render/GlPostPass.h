@@ -23,7 +23,8 @@ public:
     // Blurs the view's bright parts into the target's bloom pictures.
     void Bloom(const GlRenderTarget& target);
     // Binds the program and the pictures; then Show once per eye.
-    void Begin(const FramePost& post, double time, const GlRenderTarget& target);
+    void Begin(const FramePost& post, double time, const GlRenderTarget& target,
+               bool toneMap = true);
     // Shows the part of the view's picture from `sceneX` on, `sceneWidth` wide, in the
     // current viewport.
     void Show(float sceneX, float sceneWidth);

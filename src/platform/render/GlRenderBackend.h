@@ -35,6 +35,8 @@ public:
     std::vector<uint8_t> ReadPixels() const { return renderer_.ReadPixels(width_, height_); }
     const GlRenderer& renderer() const { return renderer_; }
     void Finish() const { renderer_.Finish(); }
+    // Leaves parts of the picture out (measurements).
+    void SetFeatures(const GlRenderer::Features& features) { renderer_.SetFeatures(features); }
 
 private:
     GlRenderBackend() : builder_(font_) {}

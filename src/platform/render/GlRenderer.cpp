@@ -64,6 +64,7 @@ glm::mat4 Projection(const FrameView& view, float aspect) {
 
 struct GlRenderer::Impl {
     Quality quality;
+    Features features;
     GlTextureCache textures;
     GlMeshCache meshes;
     GlRenderTarget target;
@@ -144,11 +145,14 @@ struct GlRenderer::Impl {
     }
 
     void Present(const RenderFrame& frame, const std::vector<Eye>& eyes, int height) {
-        if (frame.post.enabled) postPass.Bloom(target);
+        FramePost post = frame.post;
+        if (!features.bloom) post.bloom = 0;
+        if (!features.fogAndVignette) post.vignette = 0;
+        if (post.enabled && post.bloom > 0) postPass.Bloom(target);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
-        postPass.Begin(frame.post, frame.time, target);
+        postPass.Begin(post, frame.time, target, features.toneMap);
         const float sw = static_cast<float>(target.width());
         for (const Eye& eye : eyes) {
             glViewport(eye.x, 0, eye.width, height);
@@ -177,11 +181,14 @@ struct GlRenderer::Impl {
         const int sh = std::max(1, static_cast<int>(std::lround(height * scale)));
         target.Ensure(sw, sh, quality.msaa > 1 ? std::min(quality.msaa, maxSamples) : 0);
         const std::vector<Eye> eyes = EyesFor(frame, width, sw);
-        if (frame.hasView)
+        if (frame.hasView) {
+            const bool shadows = features.shadows;
             shadowPass.Render(frame,
-                              {std::min(quality.shadowedSpots, kMaxShadowedSpots),
-                               quality.sunShadow, quality.shadowMapSize},
+                              {shadows ? std::min(quality.shadowedSpots, kMaxShadowedSpots) : 0,
+                               shadows && quality.sunShadow, quality.shadowMapSize},
                               meshes);
+            meshPass.SetLeftOut(!features.textures, !features.fogAndVignette);
+        }
 
         glBindFramebuffer(GL_FRAMEBUFFER, target.drawFbo());
         glViewport(0, 0, sw, sh);
@@ -225,6 +232,9 @@ void GlRenderer::SetQuality(const Quality& quality) {
 }
 const GlRenderer::Quality& GlRenderer::quality() const {
     return impl_->quality;
+}
+void GlRenderer::SetFeatures(const Features& features) {
+    impl_->features = features;
 }
 
 void GlRenderer::Render(const RenderFrame& frame, int width, int height) {

@@ -23,6 +23,14 @@ public:
         bool sunShadow = true;      // the strongest directional light casts shadows
         int shadowMapSize = 1024;   // texels a side
     };
+    // Parts of the picture that can be left out, one at a time, to see what each costs.
+    struct Features {
+        bool shadows = true;
+        bool textures = true;  // with their bump relief
+        bool toneMap = true;
+        bool fogAndVignette = true;
+        bool bloom = true;
+    };
     static constexpr int kMaxShadowedSpots = 4;
     static constexpr int kMaxLights = 16;
     // Levels 0 (low) to 2 (high).
@@ -37,6 +45,7 @@ public:
     std::string Init(const FontAtlas& font);
     void SetQuality(const Quality& quality);
     const Quality& quality() const;
+    void SetFeatures(const Features& features);
 
     // Draws into the window's framebuffer of `width` × `height` pixels.
     void Render(const RenderFrame& frame, int width, int height);

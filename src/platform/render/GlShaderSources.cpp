@@ -109,7 +109,9 @@ void main() {
     if (uHasTex) {
         vec4 t = texture(uTex, vUV);
         albedo *= t;
-        if (uBump > 0.0) n = bumped(n, dot(t.rgb, vec3(0.3, 0.59, 0.11)) * uBump);
+        // The relief follows the picture's values as painted (about the square root of the
+        // decoded light), not how much light they stand for.
+        if (uBump > 0.0) n = bumped(n, dot(sqrt(t.rgb), vec3(0.3, 0.59, 0.11)) * uBump);
     }
     vec3 toEye = normalize(uEye - vWorld);
     vec3 diffuse = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
@@ -135,8 +137,10 @@ void main() {
         specular += uLightColor[i].rgb * pow(max(dot(n, h), 0.0), 32.0) * ndl * att * 0.2;
     }
     vec3 c = albedo.rgb * diffuse + specular + uEmission;
-    float fog = uFogDensity * length(uEye - vWorld);
-    c = mix(uFogColor, c, exp(-fog * fog));
+    if (uFogDensity > 0.0) {
+        float fog = uFogDensity * length(uEye - vWorld);
+        c = mix(uFogColor, c, exp(-fog * fog));
+    }
     fragColor = vec4(c, albedo.a);
 }
 )";
@@ -199,6 +203,7 @@ uniform sampler2D uScene;
 uniform sampler2D uBloom;
 uniform vec4 uRect;  // the eye's part of the scene picture: offset, size
 uniform bool uEffects;
+uniform bool uToneMap;
 uniform float uBloomAmount;
 uniform float uVignette;
 uniform float uGrain;
@@ -219,12 +224,13 @@ void main() {
     vec2 uv = uRect.xy + vLocal * uRect.zw;
     vec3 c = texture(uScene, uv).rgb;
     if (uEffects) {
-        c += texture(uBloom, uv).rgb * uBloomAmount;
+        if (uBloomAmount > 0.0) c += texture(uBloom, uv).rgb * uBloomAmount;
         vec2 q = vLocal - 0.5;
-        c *= mix(1.0, smoothstep(0.85, 0.15, length(q) * 1.25), uVignette);
+        if (uVignette > 0.0) c *= mix(1.0, smoothstep(0.85, 0.15, length(q) * 1.25), uVignette);
     }
     // The view is lit in linear light; the screen shows sRGB.
-    c = clamp(toneMap(max(c, vec3(0.0))), 0.0, 1.0);
+    c = max(c, vec3(0.0));
+    c = clamp(uToneMap ? toneMap(c) : c, 0.0, 1.0);
     c = mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(0.0031308, c));
     if (uEffects) {
         float n = fract(sin(dot(gl_FragCoord.xy + vec2(uTime * 61.7, uTime * 17.3),

@@ -10,6 +10,7 @@ HW_REGISTER_COMPONENT(Light) {
     t.Field("intensity", &Light::intensity);
     t.Field("range", &Light::range);
     t.Field("spotAngle", &Light::spotAngle);
+    t.Field("innerSpotAngle", &Light::innerSpotAngle);
     t.Field("baked", &Light::baked);
     t.Field("shadows", &Light::shadows);
 }

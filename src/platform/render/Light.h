@@ -27,6 +27,9 @@ public:
     float intensity = 1.0f;
     float range = 10.0f;      // metres, point and spot
     float spotAngle = 30.0f;  // full cone angle, degrees
+    // The full-strength middle of a spot's cone, degrees; towards `spotAngle` the light
+    // fades smoothly. 0 or anything not below spotAngle: three quarters of spotAngle.
+    float innerSpotAngle = 0.0f;
     // Baked into the level's light maps: changing it at run time shows no effect there.
     bool baked = false;
     // Spot and directional lights cast shadows where the graphics level has maps for them

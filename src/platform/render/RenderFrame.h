@@ -53,6 +53,7 @@ struct FrameLight {
     float intensity = 1;
     float range = 10;
     float spotAngle = 30;       // whole cone, degrees
+    float innerSpotAngle = 0;   // full strength inside; 0: three quarters of spotAngle
     bool castsShadows = false;  // spot and directional only
 };
 
