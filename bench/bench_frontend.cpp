@@ -64,7 +64,9 @@ const char* const kFourSpotRoom = R"({
     { "name": "Bed", "position": [-1.6, 0, 1.6], "rotation": [0, 90, 0],
       "components": [ { "type": "MeshRenderer", "model": "mesh:bed" } ] },
     { "name": "Zombie", "position": [1.4, 0, 1.4], "rotation": [0, 215, 0],
-      "components": [ { "type": "MeshRenderer", "model": "mesh:zombie" } ] }
+      "components": [ { "type": "MeshRenderer", "model": "mesh:zombie_legs" } ],
+      "children": [ { "name": "Torso", "position": [0, 1.0, 0],
+                      "components": [ { "type": "MeshRenderer", "model": "mesh:zombie_torso" } ] } ] }
   ]
 })";
 
