@@ -12,10 +12,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "MedianReporter.h"
 #include "platform/core/World.h"
 #include "platform/render/DesktopWindow.h"
 #include "platform/render/GlRenderBackend.h"
@@ -167,16 +167,9 @@ const LeftOut kLeftOut[] = {
 
 // After the usual table: per scene, each level's frame next to the headless one, and each
 // part's share of the high level's frame (what leaving it out saves).
-class ShareReporter : public benchmark::ConsoleReporter {
+class ShareReporter : public hw::bench::MedianReporter {
 public:
     explicit ShareReporter(std::vector<std::string> scenes) : scenes_(std::move(scenes)) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                times_[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
-    }
 
     void Finalize() override {
         ConsoleReporter::Finalize();
@@ -199,14 +192,7 @@ public:
     }
 
 private:
-    double Median(const std::string& name) {
-        std::vector<double>& t = times_[name];
-        if (t.empty()) return 0;
-        std::sort(t.begin(), t.end());
-        return t[t.size() / 2];
-    }
     std::vector<std::string> scenes_;
-    std::map<std::string, std::vector<double>> times_;
 };
 
 void Register(const std::string& name, const std::function<void(benchmark::State&)>& run) {
