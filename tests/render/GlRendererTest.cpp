@@ -47,6 +47,16 @@ protected:
         return f;
     }
 
+    // A spot light where the camera is, shining straight down with a cone of `angle`.
+    static FrameLight SpotFromTheCamera(float angle) {
+        FrameLight spot;
+        spot.kind = FrameLightKind::Spot;
+        spot.position = {0, 3, 0};
+        spot.direction = {0, -1, 0};
+        spot.spotAngle = angle;
+        return spot;
+    }
+
     std::vector<uint8_t> Draw(const RenderFrame& f) {
         renderer_.Render(f, kWidth, kHeight);
         return renderer_.ReadPixels(kWidth, kHeight);
@@ -84,12 +94,8 @@ TEST_F(GlRendererTest, PointLightFallsOffToItsRange) {
 
 TEST_F(GlRendererTest, SpotLightLightsOnlyItsCone) {
     RenderFrame f = TopView();
-    FrameLight spot;
-    spot.kind = FrameLightKind::Spot;
-    spot.position = {0, 3, 0};
-    spot.direction = {0, -1, 0};
+    FrameLight spot = SpotFromTheCamera(30);
     spot.range = 10;
-    spot.spotAngle = 30;
     spot.intensity = 2;
     f.lights.push_back(spot);
     auto px = Draw(f);
@@ -102,11 +108,7 @@ TEST_F(GlRendererTest, SpotLightLightsOnlyItsCone) {
 TEST_F(GlRendererTest, ASpotFadesFromItsInnerAngleToItsEdge) {
     auto draw = [&](float inner) {
         RenderFrame f = TopView();
-        FrameLight spot;
-        spot.kind = FrameLightKind::Spot;
-        spot.position = {0, 3, 0};
-        spot.direction = {0, -1, 0};
-        spot.spotAngle = 40;
+        FrameLight spot = SpotFromTheCamera(40);
         spot.innerSpotAngle = inner;
         f.lights.push_back(spot);
         return Draw(f);
