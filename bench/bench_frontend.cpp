@@ -175,11 +175,11 @@ public:
         ConsoleReporter::Finalize();
         for (const std::string& scene : scenes_) {
             const double headless = Median(scene + "/headless");
-            std::printf("\n%s: headless %.2f ms\n", scene.c_str(), headless);
+            std::printf("\n%s: headless %.4f ms\n", scene.c_str(), headless);
             for (const char* level : kLevels) {
                 const double ms = Median(scene + "/" + level);
                 if (ms > 0 && headless > 0)
-                    std::printf("  %-5s %7.2f ms  %5.1f x headless\n", level, ms, ms / headless);
+                    std::printf("  %-5s %7.2f ms  %8.0f x headless\n", level, ms, ms / headless);
             }
             const double all = Median(scene + "/high");
             for (const LeftOut& part : kLeftOut) {
