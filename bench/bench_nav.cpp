@@ -13,6 +13,7 @@
 
 #include "DetourNavMesh.h"
 #include "DetourNavMeshQuery.h"
+#include "DetourNode.h"
 #include "NavHouse.h"
 #include "platform/nav/NavGeometry.h"
 #include "platform/nav/NavMesh.h"
@@ -105,6 +106,8 @@ void BM_PathDetour(benchmark::State& state) {
         benchmark::DoNotOptimize(straight.data());
     }
     state.counters["corners"] = corners;
+    // A* cost follows the polygons it opens; tile seams add to them.
+    state.counters["nodes"] = query->getNodePool()->getNodeCount();
     dtFreeNavMeshQuery(query);
 }
 BENCHMARK(BM_PathDetour)->Unit(benchmark::kMicrosecond);

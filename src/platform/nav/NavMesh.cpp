@@ -23,11 +23,12 @@ namespace {
 constexpr int kMoveVisitedMax = 16;
 // Detour keeps node indices in 16 bits.
 constexpr int kMaxSearchNodes = 65535;
-// A tile's side in cells: small enough that a tile bakes quickly and a level spreads over
-// several threads, large enough that tile seams stay few.
-constexpr int kTileCells = 64;
+// A tile's side in cells. Each tile also bakes a border of its neighbours (the agent's
+// radius and a few cells), and seams cut polygons that paths must then search through:
+// smaller tiles cost more bake work in all and slower paths.
+constexpr int kTileCells = 128;
 // Fewer tiles than this per thread do not pay for starting it.
-constexpr int kTilesPerThread = 4;
+constexpr int kTilesPerThread = 2;
 constexpr int kMaxThreads = 8;
 
 bool Fail(const std::string& why) {
