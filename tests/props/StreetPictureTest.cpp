@@ -17,7 +17,10 @@ using StreetPicture = hw::test::WindowedGame;
 TEST_F(StreetPicture, LightsChangeThePictureAndTheLampsFollowTheirSwitches) {
     const fs::path script = dir_ / "street.script", full = dir_ / "full.png",
                    dark = dir_ / "dark.png", swapped = dir_ / "swapped.png";
+    // The player's flashlight off, so that only the street's own lights make the picture.
     std::ofstream(script) << "at 0.1 look 4 0\n"
+                          << "at 0.1 call _FPSPlayer/Body/UpperBody/RightArm/RightHand/Flashlight "
+                             "Flashlight.TurnOff\n"
                           << "at 2.0 screenshot \"" << full.string() << "\"\n"
                           << "at 2.5 screenshot \"" << dark.string() << "\"\n"
                           << "at 3.0 call Lamps/Switch_Lit SwitchLight.SwitchThisLight\n"

@@ -225,6 +225,7 @@ struct ShadowCase {
     FrameLightKind kind;
     GlRenderer::Quality quality;
     bool shadowExpected;
+    bool casterCasts = true;  // off: a thing held before the view, which casts none
 };
 
 TEST_F(GlRendererTest, LightsShadowWhatLiesBehindACasterWithoutStreakingTheRest) {
@@ -239,6 +240,8 @@ TEST_F(GlRendererTest, LightsShadowWhatLiesBehindACasterWithoutStreakingTheRest)
         {"directional", FrameLightKind::Directional, GlRenderer::Quality{}, true},
         {"spot, no maps at this level", FrameLightKind::Spot, none, false},
         {"directional, no maps at this level", FrameLightKind::Directional, none, false},
+        {"spot, caster that casts no shadows", FrameLightKind::Spot, GlRenderer::Quality{}, false,
+         false},
     };
     Tile tile;
     for (const ShadowCase& c : cases) {
@@ -258,6 +261,7 @@ TEST_F(GlRendererTest, LightsShadowWhatLiesBehindACasterWithoutStreakingTheRest)
         caster.world.m[12] = 1, caster.world.m[13] = 1.25f;
         caster.centre = {1, 1.25f, 0};
         caster.radius = 0.4f;
+        caster.castsShadows = c.casterCasts;
         f.meshes.push_back(caster);
         auto open = Draw(f);
         f.lights[0].castsShadows = true;

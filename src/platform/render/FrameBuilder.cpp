@@ -195,6 +195,7 @@ struct Builder final : OverlayPainter {
         m.texture = ImageOf(r.texture());
         m.tiling = r.tiling();
         m.bump = r.bump();
+        m.castsShadows = r.castShadows;
         m.objectScale = r.transform().lossyScale();
         return m;
     }

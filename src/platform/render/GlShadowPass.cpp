@@ -121,7 +121,8 @@ void GlShadowPass::DrawDepth(const RenderFrame& frame, const glm::mat4& lightVie
     // Depth in 0..1 of the map, not the map coordinates' 0..1 of x and y: undo kToMap for z.
     const glm::mat4 clip = glm::inverse(kToMap) * lightViewProj;
     for (const FrameMesh& m : frame.meshes) {
-        if (m.color.a < 1 || m.geometry.indices.empty()) continue;  // see-through casts none
+        if (!m.castsShadows || m.color.a < 1 || m.geometry.indices.empty())
+            continue;  // see-through casts none
         const glm::mat4 mvp = clip * ToGlm(m.world);
         glUniformMatrix4fv(program_.At("uLightModel"), 1, GL_FALSE, glm::value_ptr(mvp));
         const GlMeshCache::Entry& g = meshes.For(m.geometry);

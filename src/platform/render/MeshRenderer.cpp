@@ -10,6 +10,7 @@ namespace hw {
 HW_REGISTER_COMPONENT(MeshRenderer) {
     t.Field("mesh", &MeshRenderer::mesh);
     t.Field("model", &MeshRenderer::model);
+    t.Field("castShadows", &MeshRenderer::castShadows);
     t.Property("color", &MeshRenderer::color, &MeshRenderer::SetColor);
     t.Property("emission", &MeshRenderer::emission, &MeshRenderer::SetEmission);
     t.Property("texture", &MeshRenderer::texture, &MeshRenderer::SetTexture);

@@ -15,6 +15,9 @@ class MeshRenderer : public Renderer {
 public:
     MeshKind mesh = MeshKind::Cube;
     std::shared_ptr<Model> model;  // drawn instead of `mesh` when set
+    // Off for what the player holds before the view: a hand at the flashlight's lens would
+    // otherwise throw its shadow down the whole cone.
+    bool castShadows = true;
 
     MeshRenderer();
 

@@ -72,6 +72,7 @@ struct FrameMesh {
     float tiling = 0;
     Vector3 objectScale = Vector3::one();
     float bump = 0;  // how deep the texture's light and dark parts seem, metres
+    bool castsShadows = true;
 };
 
 enum class QuadTexture { None, Image, Font };
