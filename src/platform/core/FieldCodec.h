@@ -49,6 +49,9 @@ struct StructField {
     const char* name;
     M T::*member;
 };
+// Spelled out for compilers without deduction for aggregates (clang 14, used for fuzzing).
+template <class T, class M>
+StructField(const char*, M T::*) -> StructField<T, M>;
 
 // How a field's value is read from and written to its JSON form. Read returns false and
 // sets `error` (what was expected) on a value of the wrong type.
