@@ -2,11 +2,13 @@
 # Long fuzz runs with libFuzzer (clang-14). Builds build/fuzz once, then runs each target
 # with its seeds; new inputs that reach new code collect in build/fuzz/corpus/TARGET.
 #   ./scripts/fuzz.sh [RUNS] [TARGET...]     (default: 10000000 runs of every target)
+# HW_FUZZ_JOBS=N shares the runs among N parallel workers on one corpus (logs in build/fuzz/fuzz-*.log).
 # Crashes are written to build/fuzz/crash-* with the input that caused them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 HW_FUZZ_SETUP=1 ./scripts/setup.sh
 RUNS=${1:-10000000}
+JOBS=${HW_FUZZ_JOBS:-1}
 shift || true
 TARGETS=("$@")
 [ ${#TARGETS[@]} -gt 0 ] || TARGETS=(scene record script recipe)
@@ -33,8 +35,11 @@ seeds() {
 }
 for t in "${TARGETS[@]}"; do
   mkdir -p "build/fuzz/corpus/$t"
-  echo "fuzz: $t, $RUNS runs"
+  echo "fuzz: $t, $RUNS runs in $JOBS worker(s)"
+  parallel=()
+  [ "$JOBS" -le 1 ] || parallel=(-jobs="$JOBS" -workers="$JOBS")
   # shellcheck disable=SC2046
-  ( cd build/fuzz && ./tests/fuzz/fuzz_"$t" -runs="$RUNS" -max_len=65536 -timeout=10 -rss_limit_mb=4096 \
-      -print_final_stats=1 "corpus/$t" $(cd ../.. && for s in $(seeds "$t"); do echo "$PWD/$s"; done) )
+  ( cd build/fuzz && ./tests/fuzz/fuzz_"$t" -runs="$((RUNS / JOBS))" "${parallel[@]}" -max_len=65536 -timeout=10 \
+      -rss_limit_mb=4096 -print_final_stats=1 "corpus/$t" \
+      $(cd ../.. && for s in $(seeds "$t"); do echo "$PWD/$s"; done) )
 done
