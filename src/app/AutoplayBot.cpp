@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "app/BotPointer.h"
 #include "app/BotSight.h"
 #include "interaction/Interactions.h"
 #include "platform/core/ResolveContext.h"
@@ -34,7 +35,8 @@ constexpr double kGazeShotRetry = 1.5;
 constexpr double kGazeLookAway = 0.4;
 constexpr float kArrived = 0.3f;  // m across the floor
 constexpr double kSightHold = 0.5;
-constexpr float kHoldAim = 1.8f;  // m from the eye: still inside the use ray's 1.85 m
+constexpr float kHoldAim = 1.8f;          // m from the eye: still inside the use ray's 1.85 m
+constexpr double kPointerPatience = 1.0;  // a ray aimed that long and still off the button
 
 }  // namespace
 
@@ -73,6 +75,7 @@ void AutoplayBot::Frame() {
         return;
     }
     BotIntent intent = Act(goal);
+    if (done_) return;
     if (std::string stuck =
             progress_.Watch(intent, world_.time().unscaledTime(), PlayerPosition(), route_);
         !stuck.empty()) {
@@ -384,15 +387,41 @@ void AutoplayBot::LookAwayNowAndThen(BotIntent& intent, double aimed, double cyc
     }
 }
 
-// A button of a screen canvas is clicked where it is; anything else in the level is used.
+// A button of a screen canvas is clicked where it is, one in the world is pointed at; anything
+// else in the level is used.
 BotIntent AutoplayBot::Press() {
     if (!context_.target) return Idle();
+    if (BotPointer::IsWorldButton(*context_.target)) return PointAndPull();
     if (!context_.target->GetComponent<UIRect>()) return UseOn();
     const double now = world_.time().unscaledTime();
     BotIntent intent = Idle();
     if (now - context_.goalStart >= kAimSettle &&
         (lastUse_ < 0 || now - lastUse_ >= kUseInterval)) {
         intent.tap = CanvasSystem::RectOf(*context_.target).center();
+        lastUse_ = now;
+    }
+    return intent;
+}
+
+// The head turns onto the button and the controller points along the view; once the button
+// lights up the trigger goes (elsewhere than on the headset, a click where it is).
+BotIntent AutoplayBot::PointAndPull() {
+    const double now = world_.time().unscaledTime();
+    GameObject& button = BotPointer::InItsPlace(*context_.target);
+    BotIntent intent = AimAt(BotSight::AimPoint(button));
+    intent.pointer = BotControls::ScreenCentre();
+    if (std::string blocked = BotPointer::Blocked(world_, button); !blocked.empty()) {
+        aimSince_ = -1;
+        if (now - context_.goalStart >= kPointerPatience)
+            Fail("the headset pointer does not reach it: " + blocked);
+        return intent;
+    }
+    if (aimSince_ < 0) aimSince_ = now;
+    if (now - aimSince_ >= kAimSettle && (lastUse_ < 0 || now - lastUse_ >= kUseInterval)) {
+        if (controls_.mode() == 5)
+            intent.use = true;
+        else
+            intent.tap = BotControls::ScreenCentre();
         lastUse_ = now;
     }
     return intent;

@@ -52,6 +52,7 @@ private:
     BotIntent AimAt(Vector3 point) const;
     BotIntent UseOn();
     BotIntent Press();
+    BotIntent PointAndPull();
     bool AnswerTouchMenu();
     void LookAwayNowAndThen(BotIntent& intent, double aimed, double cycle) const;
     BotIntent Idle() const;

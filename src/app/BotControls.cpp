@@ -31,15 +31,15 @@ std::optional<Rect> RectOfPart(World& world, Ref<GameObject> ward::TouchControls
     return CanvasSystem::RectOf(*(controls->*part));
 }
 
-Vector2 ScreenCentre() {
-    return {Screen::width() * 0.5f, Screen::height() * 0.5f};
-}
-
 int GamepadButtonOf(KeyCode code) {
     const int n = static_cast<int>(code) - static_cast<int>(KeyCode::JoystickButton0);
     return n >= 0 && n < kGamepadButtons ? n : -1;
 }
 }  // namespace
+
+Vector2 BotControls::ScreenCentre() {
+    return {Screen::width() * 0.5f, Screen::height() * 0.5f};
+}
 
 void BotControls::SetMode(int inputMode) {
     Release();
@@ -48,6 +48,7 @@ void BotControls::SetMode(int inputMode) {
 
 void BotControls::Drive(const BotIntent& intent) {
     Feed(world_).Look(IsGaze(mode_) ? GazePitch(intent) : intent.pitch, intent.heading);
+    if (intent.pointer) Feed(world_).PointerMove(*intent.pointer);
     Walk(intent.walk);
     // A press lasts one frame, so the next use is a new press.
     Use(intent.use && !using_);

@@ -15,7 +15,10 @@ struct BotIntent {
     bool lookDown = false;       // gaze walking: eyes on the floor just ahead (the running band)
     bool use = false;            // give the use command (once per press)
     std::optional<Vector2> tap;  // a click or tap on the screen, pixels from the lower left
-    int key = 0;                 // a key or gamepad button (its code) to press once, 0 for none
+    // The pointer moved there without a click: on the desktop the headset controller's ray
+    // goes from the view through it.
+    std::optional<Vector2> pointer;
+    int key = 0;  // a key or gamepad button (its code) to press once, 0 for none
 };
 
 // Turns the bot's intent into the input of the level's input mode, written to the same
@@ -27,7 +30,8 @@ struct BotIntent {
 //                dwelling on a thing uses it
 //   3 VR + tap   as gaze, a tap on the screen uses
 //   4 gamepad    the mapped forward axis and use button of a connected pad
-//   5 headset    a finger resting on the touchpad walks, the trigger uses
+//   5 headset    a finger resting on the touchpad walks, the trigger uses; the controller
+//                points where the pointer is
 class BotControls {
 public:
     explicit BotControls(World& world) : world_(world) {}
@@ -42,6 +46,8 @@ public:
     // A walk that stopped under the bot (the gaze rested on something, which stops a gaze
     // walk until the next look through the running band) is started again.
     void RestartWalk() { gazeKicked_ = false; }
+
+    static Vector2 ScreenCentre();
 
     static constexpr float kGazeWalkPitch = 25;   // inside the walking band 15..35
     static constexpr float kGazeKickPitch = 45;   // the running band, which starts a walk

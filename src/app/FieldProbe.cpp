@@ -28,7 +28,16 @@ std::string FieldProbe::Find(World& world, const std::string& path,
 }
 
 std::string FieldProbe::Read(Json& out) const {
-    if (!type) return "a field needs a component type";
+    if (!type) {
+        // Whether a panel shows: an object's own switch, and with its parents'.
+        if (member == "activeSelf")
+            out = object->activeSelf();
+        else if (member == "activeInHierarchy")
+            out = object->activeInHierarchy();
+        else
+            return "GameObject has no field \"" + member + "\" (activeSelf, activeInHierarchy)";
+        return {};
+    }
     const FieldInfo* f = type->FindField(member);
     if (!f) return type->name + " has no field \"" + member + "\"";
     out = f->write(*component);

@@ -21,7 +21,8 @@ struct FieldProbe {
     // An error naming what is missing, empty when found.
     static std::string Find(World& world, const std::string& path, const std::string& typeDotMember,
                             FieldProbe& out);
-    // The field's value as JSON; an error when the type has no such field.
+    // The field's value as JSON; an error when the type has no such field. An object itself
+    // ("GameObject.member") tells activeSelf and activeInHierarchy.
     std::string Read(Json& out) const;
 };
 

@@ -284,7 +284,6 @@ std::string Script::Expect(World& world, const Command& c) {
     if (what == "field") {
         FieldProbe t;
         if (auto err = FieldProbe::Find(world, Unquote(w[2]), w[3], t); !err.empty()) return err;
-        if (!t.type) return "expect field needs a component type";
         Json found;
         if (auto err = t.Read(found); !err.empty()) return err;
         Json expected;

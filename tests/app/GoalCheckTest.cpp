@@ -65,6 +65,12 @@ TEST_F(GoalCheckTest, EndingsHoldOnlyWhenTheLevelShowsThem) {
         {R"({ "wait": { "field": ["Lamp", "Light.range", 4] }, "limit": 1 })", nullptr, true},
         {R"({ "wait": { "field": ["Lamp", "Light.range", 5] }, "limit": 1 })", nullptr, false},
         {R"({ "wait": { "field": ["Nowhere", "Light.range", 4] }, "limit": 1 })", nullptr, false},
+        {R"({ "wait": { "field": ["Off", "GameObject.activeSelf", false] }, "limit": 1 })", nullptr,
+         true},  // a panel hidden
+        {R"({ "wait": { "field": ["Off", "GameObject.activeSelf", true] }, "limit": 1 })", nullptr,
+         false},
+        {R"({ "wait": { "field": ["Table/Cup", "GameObject.activeInHierarchy", true] }, "limit": 1 })",
+         nullptr, true},
         {R"({ "walk": [1.3, 0, 1.3], "limit": 1 })", nullptr, true},  // across the floor
         {R"({ "walk": [2, 0.9, 1], "limit": 1 })", nullptr, false},
         {R"({ "walk": [1, 5, 1], "limit": 1 })", nullptr, false},  // a floor above
@@ -90,6 +96,12 @@ TEST_F(GoalCheckTest, MissingSaysWhatWasFound) {
             world_, Goal(R"({ "wait": { "field": ["Lamp", "Light.range", 5] }, "limit": 2 })"),
             Context()),
         "Lamp Light.range is not 5 within 2 s (found 4.0)");
+    EXPECT_EQ(GoalCheck::Missing(
+                  world_,
+                  Goal(R"({ "wait": { "field": ["Off", "GameObject.shown", true] }, "limit": 2 })"),
+                  Context()),
+              "Off GameObject.shown is not true within 2 s (found GameObject has no field "
+              "\"shown\" (activeSelf, activeInHierarchy))");
     EXPECT_EQ(GoalCheck::Missing(world_, Goal(R"({ "walk": [4, 0, 5], "limit": 3 })"), Context()),
               "not within 0.5 m within 3 s (still 5 m away)");
     EXPECT_EQ(GoalCheck::Missing(world_, Goal(R"({ "take": "Table/Cup", "limit": 3 })"), Context()),
