@@ -128,9 +128,10 @@ void Player::GetHit(int _Strength) {
     // Wide arithmetic: a strength from level data or a script must not overflow the health.
     std::int64_t damage = _Strength;
     if (_Settings) {
-        if (_Settings->difficulty == 3)
+        const int difficulty = _Settings->Difficulty();
+        if (difficulty == 3)
             damage = damage + 1;
-        else if (_Settings->difficulty == 1 && _Strength > 1)
+        else if (difficulty == 1 && _Strength > 1)
             damage = damage - 1;
     }
     HP = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{HP} - damage,

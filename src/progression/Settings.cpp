@@ -64,12 +64,20 @@ void Settings::Awake() {
     if (OculusVR) useVR = true;
     _InitialResolution = world().app().screen;
     hw::Screen::SetNeverSleep(true);
-    world().Module<hw::SaveStore>().SetPassword(hw::ResolveSavePassword(world().project().raw()));
-    LoadSettings();
+    hw::SaveStore& store = world().Module<hw::SaveStore>();
+    store.SetPassword(hw::ResolveSavePassword(world().project().raw()));
+    if (store.KeyPending()) {
+        // The launch is deriving the key: the first frame is drawn without the record.
+        savedRecordPending_ = true;
+        takeSavedAfterFrame_ = world().frameCount() + 1;
+    } else {
+        LoadSettings();
+    }
     hw::Log::Info("Path : " + hw::Application::persistentDataPath());
 }
 
 void Settings::Update() {
+    if (savedRecordPending_ && world().frameCount() > takeSavedAfterFrame_) TakeSavedRecord();
     if (hw::Input::GetKeyDown(hw::KeyCode::Escape) && !OculusVR) hw::Application::Quit();
 }
 
@@ -77,12 +85,50 @@ void Settings::LoadSettings() {
     hw::SaveStorage& storage = hw::SaveStore::Current();
     if (!storage.Exists(SaveKeys::kSettings)) return;
     if (auto record = storage.Load<hw::SaveTypeSettings>(SaveKeys::kSettings)) {
-        graphics = record->_Graphics;
+        if (!graphicsFromLaunch_) graphics = record->_Graphics;
         difficulty = record->_Difficulty;
     }
 }
 
+void Settings::TakeSavedRecord() {
+    if (!savedRecordPending_) return;
+    savedRecordPending_ = false;
+    const int applied = graphics;
+    LoadSettings();
+    // The level's start applied the level known then; the saved one replaces it.
+    if (graphicsApplied_ && graphics != applied) ApplyGraphicsLevel();
+}
+
+// Reading is when the saved record has to be in; taking it only fills in what the player
+// chose, so the getters stay const to their callers.
+int Settings::Difficulty() const {
+    const_cast<Settings*>(this)->TakeSavedRecord();
+    return difficulty;
+}
+
+void Settings::SetDifficulty(int level) {
+    TakeSavedRecord();
+    difficulty = level;
+}
+
+int Settings::Graphics() const {
+    const_cast<Settings*>(this)->TakeSavedRecord();
+    return graphics;
+}
+
+void Settings::SetGraphics(int level) {
+    TakeSavedRecord();
+    graphics = level;
+}
+
+void Settings::SetLaunchGraphics(int level) {
+    graphics = level;
+    graphicsFromLaunch_ = true;
+}
+
 void Settings::SaveSettings() {
+    // Never the defaults over a record not read yet.
+    TakeSavedRecord();
     hw::SaveTypeSettings record;
     record._Graphics = graphics;
     record._Difficulty = difficulty;
@@ -98,6 +144,18 @@ void Settings::OnApplicationQuit() {
 }
 
 void Settings::UpdateGraphics() {
+    ApplyGraphicsLevel();
+    // Something else (the XR view) changed the resolution: restore the one found at start,
+    // once.
+    if (hw::Screen::width() != _InitialResolution.width && !InitialResolutionActive) {
+        InitialResolutionActive = true;
+        hw::Screen::SetResolution(_InitialResolution.width, _InitialResolution.height, true);
+    }
+}
+
+// The quality level and the player's post-processing, from the level known now.
+void Settings::ApplyGraphicsLevel() {
+    graphicsApplied_ = true;
     // graphics comes from level data and scripts: any int, so no arithmetic on it that can wrap.
     const int level = std::clamp(graphics, 1, 3) - 1;
     if (graphics != hw::QualitySettings::GetQualityLevel() + 1)
@@ -109,13 +167,6 @@ void Settings::UpdateGraphics() {
             player->EnablePostProcessing();
         else
             player->DisablePostProcessing();
-    }
-
-    // Something else (the XR view) changed the resolution: restore the one found at start,
-    // once.
-    if (hw::Screen::width() != _InitialResolution.width && !InitialResolutionActive) {
-        InitialResolutionActive = true;
-        hw::Screen::SetResolution(_InitialResolution.width, _InitialResolution.height, true);
     }
 }
 
@@ -155,8 +206,8 @@ HW_REGISTER_COMPONENT(Settings) {
     t.Field("useVRTouch", &Settings::useVRTouch);
     ControllerMapping::Describe(t);
     t.Field("loadNextStage", &Settings::loadNextStage);
-    t.Field("difficulty", &Settings::difficulty);
-    t.Field("graphics", &Settings::graphics);
+    t.Property("difficulty", &Settings::Difficulty, &Settings::SetDifficulty);
+    t.Property("graphics", &Settings::Graphics, &Settings::SetGraphics);
     t.Field("_SavegameSlot", &Settings::_SavegameSlot);
     t.Field("_Ammunition", &Settings::_Ammunition);
     t.Operation("SaveSettings", &Settings::SaveSettings);

@@ -20,6 +20,8 @@ public:
     bool useController = false;
     bool useVRTouch = false;
     bool loadNextStage = false;
+    // The persisted preferences as set so far; read and change them through Difficulty(),
+    // Graphics() and their setters, which take the saved record in first.
     int difficulty = 2;  // 1 easy, 2 medium, 3 hard
     int graphics = 2;    // 1 low, 2 mid, 3 high
     int _SavegameSlot = 1;
@@ -38,6 +40,16 @@ public:
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
 
+    // When the launch derives the save key in the background, creation does not wait for it:
+    // the saved record is taken in when the second frame begins, or earlier by the first of
+    // these (or a save) that needs it, waiting for the key then.
+    int Difficulty() const;
+    void SetDifficulty(int level);
+    int Graphics() const;
+    void SetGraphics(int level);
+    // The level given on the command line: it stays, whatever the saved record says.
+    void SetLaunchGraphics(int level);
+
     void SaveSettings();
     void UpdateGraphics();
     void StartXR();
@@ -47,11 +59,17 @@ public:
 
 private:
     void LoadSettings();
+    void TakeSavedRecord();
+    void ApplyGraphicsLevel();
     hw::Routine StartXRRoutine();
 
     static inline hw::Ref<Settings> _SettingsInstance;
     hw::Resolution _InitialResolution;
     bool InitialResolutionActive = false;
+    bool savedRecordPending_ = false;
+    long takeSavedAfterFrame_ = 0;
+    bool graphicsFromLaunch_ = false;
+    bool graphicsApplied_ = false;
 };
 
 }  // namespace ward

@@ -26,7 +26,7 @@ std::string PrepareRun(hw::World& world, const hw::LaunchOptions& options) {
     world.DontDestroyOnLoad(*go);
     if (!settings->ApplyLaunchMode(options.mode)) return "unknown mode \"" + options.mode + "\"";
     // As if chosen in the settings menu; the level's start applies it.
-    if (options.graphics > 0) settings->graphics = options.graphics;
+    if (options.graphics > 0) settings->SetLaunchGraphics(options.graphics);
     return {};
 }
 

@@ -146,27 +146,27 @@ void MainMenu::SettingsMenu_Back() {
 
 void MainMenu::RefreshSelectorTexts() {
     if (!_Settings) return;
-    MenuParts::SetText(_GraphicsText, GraphicsText(_Settings->graphics));
-    MenuParts::SetText(_DifficultyText, DifficultyText(_Settings->difficulty));
+    MenuParts::SetText(_GraphicsText, GraphicsText(_Settings->Graphics()));
+    MenuParts::SetText(_DifficultyText, DifficultyText(_Settings->Difficulty()));
 }
 
-void MainMenu::Select(int Settings::*level, int (*step)(int)) {
+void MainMenu::Select(int (Settings::*get)() const, void (Settings::*set)(int), int (*step)(int)) {
     Click();
-    if (Settings* s = _Settings.get()) s->*level = step(s->*level);
+    if (Settings* s = _Settings.get()) (s->*set)(step((s->*get)()));
     RefreshSelectorTexts();
 }
 
 void MainMenu::SettingsMenu_GraphicsLeft() {
-    Select(&Settings::graphics, StepDown);
+    Select(&Settings::Graphics, &Settings::SetGraphics, StepDown);
 }
 void MainMenu::SettingsMenu_GraphicsRight() {
-    Select(&Settings::graphics, StepUp);
+    Select(&Settings::Graphics, &Settings::SetGraphics, StepUp);
 }
 void MainMenu::SettingsMenu_DifficultyLeft() {
-    Select(&Settings::difficulty, StepDown);
+    Select(&Settings::Difficulty, &Settings::SetDifficulty, StepDown);
 }
 void MainMenu::SettingsMenu_DifficultyRight() {
-    Select(&Settings::difficulty, StepUp);
+    Select(&Settings::Difficulty, &Settings::SetDifficulty, StepUp);
 }
 
 // --- savegame panel ----------------------------------------------------------------------

@@ -88,8 +88,8 @@ void OculusMainMenu::RefreshSlots() {
 
 void OculusMainMenu::RefreshSelectorTexts() {
     if (!_Settings) return;
-    Parts::SetText(_GraphicsText, GraphicsText(_Settings->graphics));
-    Parts::SetText(_DifficultyText, DifficultyText(_Settings->difficulty));
+    Parts::SetText(_GraphicsText, GraphicsText(_Settings->Graphics()));
+    Parts::SetText(_DifficultyText, DifficultyText(_Settings->Difficulty()));
 }
 
 void OculusMainMenu::MainMenu_StartGame() {
@@ -115,7 +115,7 @@ void OculusMainMenu::MainMenu_ExitGame() {
 void OculusMainMenu::KeepSettings() {
     if (!_Settings) return;
     _Settings->SaveSettings();
-    hw::QualitySettings::SetQualityLevel(std::clamp(_Settings->graphics, 1, 3) - 1, true);
+    hw::QualitySettings::SetQualityLevel(std::clamp(_Settings->Graphics(), 1, 3) - 1, true);
 }
 
 void OculusMainMenu::SettingsMenu_Back() {
@@ -125,23 +125,24 @@ void OculusMainMenu::SettingsMenu_Back() {
     Click();
 }
 
-void OculusMainMenu::Select(int Settings::*level, int (*step)(int)) {
-    if (Settings* s = _Settings.get()) s->*level = step(s->*level);
+void OculusMainMenu::Select(int (Settings::*get)() const, void (Settings::*set)(int),
+                            int (*step)(int)) {
+    if (Settings* s = _Settings.get()) (s->*set)(step((s->*get)()));
     RefreshSelectorTexts();
     Click();
 }
 
 void OculusMainMenu::SettingsMenu_GraphicsLeft() {
-    Select(&Settings::graphics, StepDown);
+    Select(&Settings::Graphics, &Settings::SetGraphics, StepDown);
 }
 void OculusMainMenu::SettingsMenu_GraphicsRight() {
-    Select(&Settings::graphics, StepUp);
+    Select(&Settings::Graphics, &Settings::SetGraphics, StepUp);
 }
 void OculusMainMenu::SettingsMenu_DifficultyLeft() {
-    Select(&Settings::difficulty, StepDown);
+    Select(&Settings::Difficulty, &Settings::SetDifficulty, StepDown);
 }
 void OculusMainMenu::SettingsMenu_DifficultyRight() {
-    Select(&Settings::difficulty, StepUp);
+    Select(&Settings::Difficulty, &Settings::SetDifficulty, StepUp);
 }
 
 void OculusMainMenu::SavegameMenu_Back() {

@@ -79,8 +79,8 @@ void TouchMenu::LoadSettingsMenu(hw::Ref<hw::GameObject> obj) {
 
 void TouchMenu::RefreshSettingsTexts() {
     if (!_Settings) return;
-    MenuParts::SetText(_ActualGraphicsText, GraphicsText(_Settings->graphics));
-    MenuParts::SetText(_ActualDifficultyText, DifficultyText(_Settings->difficulty));
+    MenuParts::SetText(_ActualGraphicsText, GraphicsText(_Settings->Graphics()));
+    MenuParts::SetText(_ActualDifficultyText, DifficultyText(_Settings->Difficulty()));
 }
 
 void TouchMenu::ExitSettingsMenu() {
@@ -100,23 +100,23 @@ hw::Routine TouchMenu::CloseSettingsMenu() {
     MenuParts::SetActive(_ActiveMenu, true);
 }
 
-void TouchMenu::Select(int Settings::*level, int (*step)(int)) {
-    if (Settings* s = _Settings.get()) s->*level = step(s->*level);
+void TouchMenu::Select(int (Settings::*get)() const, void (Settings::*set)(int), int (*step)(int)) {
+    if (Settings* s = _Settings.get()) (s->*set)(step((s->*get)()));
     RefreshSettingsTexts();
     Click();
 }
 
 void TouchMenu::SettingsMenu_GraphicsLeft() {
-    Select(&Settings::graphics, StepDown);
+    Select(&Settings::Graphics, &Settings::SetGraphics, StepDown);
 }
 void TouchMenu::SettingsMenu_GraphicsRight() {
-    Select(&Settings::graphics, StepUp);
+    Select(&Settings::Graphics, &Settings::SetGraphics, StepUp);
 }
 void TouchMenu::SettingsMenu_DifficultyLeft() {
-    Select(&Settings::difficulty, StepDown);
+    Select(&Settings::Difficulty, &Settings::SetDifficulty, StepDown);
 }
 void TouchMenu::SettingsMenu_DifficultyRight() {
-    Select(&Settings::difficulty, StepUp);
+    Select(&Settings::Difficulty, &Settings::SetDifficulty, StepUp);
 }
 
 void TouchMenu::ShowGDPRDialogue() {

@@ -136,27 +136,28 @@ void VRPauseMenu::SettingsMenu_Back() {
 
 void VRPauseMenu::RefreshSettingsTexts() {
     if (!_Settings) return;
-    Parts::SetText(_GraphicsText, GraphicsText(_Settings->graphics));
-    Parts::SetText(_DifficultyText, DifficultyText(_Settings->difficulty));
+    Parts::SetText(_GraphicsText, GraphicsText(_Settings->Graphics()));
+    Parts::SetText(_DifficultyText, DifficultyText(_Settings->Difficulty()));
 }
 
-void VRPauseMenu::Select(int Settings::*level, int (*step)(int)) {
-    if (Settings* s = _Settings.get()) s->*level = step(s->*level);
+void VRPauseMenu::Select(int (Settings::*get)() const, void (Settings::*set)(int),
+                         int (*step)(int)) {
+    if (Settings* s = _Settings.get()) (s->*set)(step((s->*get)()));
     RefreshSettingsTexts();
     Click();
 }
 
 void VRPauseMenu::SettingsMenu_GraphicsLeft() {
-    Select(&Settings::graphics, StepDown);
+    Select(&Settings::Graphics, &Settings::SetGraphics, StepDown);
 }
 void VRPauseMenu::SettingsMenu_GraphicsRight() {
-    Select(&Settings::graphics, StepUp);
+    Select(&Settings::Graphics, &Settings::SetGraphics, StepUp);
 }
 void VRPauseMenu::SettingsMenu_DifficultyLeft() {
-    Select(&Settings::difficulty, StepDown);
+    Select(&Settings::Difficulty, &Settings::SetDifficulty, StepDown);
 }
 void VRPauseMenu::SettingsMenu_DifficultyRight() {
-    Select(&Settings::difficulty, StepUp);
+    Select(&Settings::Difficulty, &Settings::SetDifficulty, StepUp);
 }
 
 void VRPauseMenu::PauseMenu_ExitGame() {

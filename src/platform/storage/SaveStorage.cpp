@@ -206,6 +206,10 @@ void SaveStorage::Close() {
     impl_->Close();
 }
 
+bool SaveStorage::KeyPending() const {
+    return impl_->derivation.joinable();
+}
+
 bool SaveStorage::IsOpen() {
     return impl_->FinishOpen();
 }

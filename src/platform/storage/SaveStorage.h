@@ -49,6 +49,8 @@ public:
     bool BeginOpen(const std::filesystem::path& folder, const SaveStorageOptions& options);
     void Close();
     bool IsOpen();
+    // The key is being derived in the background and no call has waited for it yet.
+    bool KeyPending() const;
     // Whether saves reach the database in this run; why not, when they don't.
     bool CanSave();
     const std::string& saveOffReason();

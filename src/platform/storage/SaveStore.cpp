@@ -49,13 +49,18 @@ void SaveStore::Prepare() {
     // One attempt per run: a folder that cannot be used stays unusable, and every call on a
     // closed storage is a harmless no-op with its own diagnostic.
     if (openTried_) return;
-    openTried_ = true;
+    // Before the open is marked as tried: a password given after that is refused.
     if (!passwordSet_) SetPassword(ResolveSavePassword(world().project().raw()));
+    openTried_ = true;
     openedWith_ = Fingerprint(options_.password);
     storage_.BeginOpen(world().app().dataDir, options_);
     // The password is only needed to derive the key; do not keep it around.
     sodium_memzero(options_.password.data(), options_.password.size());
     options_.password.clear();
+}
+
+bool SaveStore::KeyPending() const {
+    return openTried_ && storage_.KeyPending();
 }
 
 SaveStorage& SaveStore::storage() {

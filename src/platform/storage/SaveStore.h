@@ -22,6 +22,9 @@ public:
     // Opens the storage now and derives its key on a worker thread, so that the first save
     // or load of the run does not wait for it (the launch calls this before the first scene).
     void Prepare();
+    // Prepare has started the key and nothing has waited for it yet: a reader that can do
+    // without its records for a while need not wait at the start.
+    bool KeyPending() const;
 
     // The defaults the storage opens with (encryption is always on). The first open keeps
     // them for the rest of the run; a different password after that is reported and ignored.
