@@ -108,23 +108,52 @@ TEST_F(AudioClipsTest, LoadAheadGivesTheSameClipAsLoad) {
     EXPECT_NE(broken.error.find("unknown value 'bell'"), std::string::npos) << broken.error;
 }
 
-// A mix that fails on the worker cannot fail the load any more: the clip plays as silence and
-// the reason reaches the log of the World that reads it.
+// A headless World plays no sound: its clips render only when their samples or length are
+// read (the same samples); a window's render ahead on a worker.
+TEST_F(AudioClipsTest, AHeadlessWorldRendersAClipOnlyWhenItIsRead) {
+    const ClipResult now = AudioClips::Load(root_, "tick");
+    ASSERT_TRUE(now) << now.error;
+    for (bool headless : {true, false}) {
+        SCOPED_TRACE(headless ? "headless" : "window");
+        WorldOptions options;
+        options.headless = headless;
+        options.assetsDir = root_.string();
+        World world(options);
+        std::string error;
+        std::shared_ptr<AudioClip> clip = world.assets().Get<AudioClip>(world, "tick", error);
+        ASSERT_TRUE(clip) << error;
+        EXPECT_TRUE(!headless || !clip->ready());
+        EXPECT_EQ(clip->sampleRate(), now.clip->sampleRate());
+        EXPECT_EQ(clip->length(), now.clip->length());
+        EXPECT_EQ(clip->samples(), now.clip->samples());
+        EXPECT_TRUE(clip->ready());
+    }
+    ClipResult broken = AudioClips::LoadLater(root_, "broken");
+    EXPECT_FALSE(broken);
+    EXPECT_NE(broken.error.find("unknown value 'bell'"), std::string::npos) << broken.error;
+}
+
+// A mix that fails on the worker (or on its first read, headless) cannot fail the load any
+// more: the clip plays as silence and the reason reaches the log of the World that reads it.
 TEST_F(AudioClipsTest, AMixThatFailsAheadIsSilentAndLogged) {
     Write("quiet.json", R"({ "length": 0.1, "gain": 0,
         "layers": [ { "source": { "type": "noise" } } ] })");
-    WorldOptions options;
-    options.seed = 1;
-    options.assetsDir = root_.string();
-    World world(options);
-    World::Scope scope(world);
-    std::string error;
-    std::shared_ptr<AudioClip> clip = world.assets().Get<AudioClip>(world, "quiet", error);
-    ASSERT_TRUE(clip) << error;
-    EXPECT_EQ(clip->frames(), 0u);
-    EXPECT_EQ(clip->length(), 0.0);
-    EXPECT_TRUE(world.log().ContainsDiag((root_ / "audio" / "quiet.json").string() +
-                                         ": the mix is silent"));
+    for (bool headless : {true, false}) {
+        SCOPED_TRACE(headless ? "headless" : "window");
+        WorldOptions options;
+        options.seed = 1;
+        options.headless = headless;
+        options.assetsDir = root_.string();
+        World world(options);
+        World::Scope scope(world);
+        std::string error;
+        std::shared_ptr<AudioClip> clip = world.assets().Get<AudioClip>(world, "quiet", error);
+        ASSERT_TRUE(clip) << error;
+        EXPECT_EQ(clip->frames(), 0u);
+        EXPECT_EQ(clip->length(), 0.0);
+        EXPECT_TRUE(world.log().ContainsDiag((root_ / "audio" / "quiet.json").string() +
+                                             ": the mix is silent"));
+    }
 }
 
 TEST_F(AudioClipsTest, ExplainsWhatIsMissingOrWrong) {

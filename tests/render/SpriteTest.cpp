@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "RenderTestSupport.h"
 #include "platform/core/FieldCodec.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRecipe.h"
+#include "platform/render/SpriteRenderer.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -145,6 +149,46 @@ TEST(SpriteAssets, SpriteAndTextureOfOneNameShareThePixelsAndTheRecipesPlacement
     EXPECT_TRUE(sprite->pivot() == Vector2(0.5f, 0));
     EXPECT_TRUE(sprite->worldSize() == Vector2(0.5f, 0.25f));
     EXPECT_EQ(texture->pixels().size(), 16u * 8u * 4u);
+}
+
+// A headless World draws nothing, so a recipe is only read and checked at load; its size and
+// placement are known at once, and its pixels are painted when something reads them. In a
+// window they are painted ahead on a worker.
+TEST(SpriteAssets, ARecipePaintsAheadInAWindowAndOnlyWhenReadHeadless) {
+    test::TempFolder assets;
+    const char* recipe = R"({"size": [16, 8], "pixelsPerUnit": 32, "pivot": [0.5, 0],
+                     "shapes": [{"shape": "noise", "colors": [[0, 0, 0, 1], [1, 1, 1, 1]]}]})";
+    test::WriteFile(assets, "sprites/dot.json", recipe);
+    std::string error;
+    const std::vector<uint8_t> expected = Build(recipe, error)->pixels();
+    const std::string scene = R"({ "scene": "S", "objects": [ { "name": "Box", "components": [
+        { "type": "MeshRenderer", "mesh": "cube", "texture": "texture:dot" },
+        { "type": "SpriteRenderer", "sprite": "sprite:dot" } ] } ] })";
+
+    World headless(test::Options(assets.path().string()));
+    ASSERT_EQ(test::LoadSceneText(headless, assets, scene), "");
+    auto texture = headless.Find("Box")->GetComponent<MeshRenderer>()->texture();
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(headless.Find("Box")->GetComponent<SpriteRenderer>()->sprite->texture(), texture);
+    EXPECT_EQ(texture->width(), 16);
+    EXPECT_EQ(texture->height(), 8);
+    EXPECT_EQ(texture->pixelsPerUnit, 32.0f);
+    EXPECT_FALSE(texture->painted());
+    // Loaded again, the scene takes the same texture: nothing is read or painted twice.
+    ASSERT_EQ(test::LoadSceneText(headless, assets, scene), "");
+    EXPECT_EQ(headless.Find("Box")->GetComponent<MeshRenderer>()->texture(), texture);
+    EXPECT_EQ(texture->pixels(), expected);
+    EXPECT_TRUE(texture->painted());
+
+    WorldOptions windowed = test::Options(assets.path().string());
+    windowed.headless = false;
+    World window(windowed);
+    auto ahead = window.assets().Get<Texture>(window, "dot", error);
+    ASSERT_TRUE(ahead) << error;
+    for (int i = 0; i < 6000 && !ahead->painted(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(ahead->painted());
+    EXPECT_EQ(ahead->pixels(), expected);
 }
 
 TEST(SpriteAssets, APngIsReadWithItsBottomRowFirst) {

@@ -1,58 +1,51 @@
 #pragma once
-#include <atomic>
 #include <cstddef>
-#include <future>
+#include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/core/AssetCache.h"
+#include "platform/core/Deferred.h"
 
 namespace hw {
 
 // Sound data in memory: float samples in [-1, 1], interleaved by channel.
 class AudioClip {
 public:
-    // Samples a worker is still rendering, or the reason it could not.
+    // Samples rendered later, or the reason they could not be.
     struct Rendering {
         std::vector<float> samples;
         std::string error;
     };
+    using Render = std::function<Rendering()>;
 
     // `samples` holds a whole number of frames of `channels` (1 or 2) samples each.
     AudioClip(std::string name, int sampleRate, int channels, std::vector<float> samples);
-    // Samples that arrive later: the first read waits for them. A failed render leaves the
-    // clip silent (no frames) and logs its reason (a diagnostic) to the World of the thread
-    // that first reads it.
-    AudioClip(std::string name, int sampleRate, int channels, std::future<Rendering> pending);
+    // Samples rendered when first read, or ahead on a worker (RenderAhead) that the first read
+    // waits for. A failed render leaves the clip silent (no frames) and logs its reason (a
+    // diagnostic) to the World of the thread that first reads it.
+    AudioClip(std::string name, int sampleRate, int channels, Render render);
 
     const std::string& name() const { return name_; }
     int sampleRate() const { return sampleRate_; }
     int channels() const { return channels_; }
     size_t frames() const { return samples().size() / static_cast<size_t>(channels_); }
-    const std::vector<float>& samples() const {
-        if (!resolved_.load(std::memory_order_acquire)) Resolve();
-        return samples_;
-    }
+    const std::vector<float>& samples() const { return rendering_.Get().samples; }
     float Sample(size_t frame, int channel) const {
         return samples()[frame * static_cast<size_t>(channels_) + static_cast<size_t>(channel)];
     }
     // Seconds.
     double length() const { return static_cast<double>(frames()) / sampleRate_; }
-    // True once the samples are in memory (reading them will not wait).
-    bool ready() const;
+    // True once the samples are in memory (reading them will not render or wait).
+    bool ready() const { return rendering_.ready(); }
+    void RenderAhead() { rendering_.StartAhead(); }
 
 private:
-    void Resolve() const;
-
     std::string name_;
     int sampleRate_;
     int channels_;
-    mutable std::vector<float> samples_;
-    mutable std::future<Rendering> pending_;
-    mutable std::mutex resolving_;
-    mutable std::atomic<bool> resolved_{true};
+    Deferred<Rendering> rendering_;
 };
 
 // A clip, or the reason there is none (naming the file and what is wrong with it).

@@ -17,14 +17,21 @@ namespace hw {
 namespace {
 
 ClipResult FromRecipe(const std::filesystem::path& file, int variant, const std::string& name,
-                      bool ahead) {
+                      AudioClips::When when) {
     RecipeResult r = RecipeParser::ReadFile(file);
     if (!r) return ClipResult::Fail(r.error);
     if (variant > r.recipe->variants)
         return ClipResult::Fail(fmt::format("{}: clip '{}' asks for variant {}, the recipe has {}",
                                             file.string(), name, variant, r.recipe->variants));
-    if (ahead) return {ClipSynth::RenderAhead(std::move(*r.recipe), variant, name), {}};
-    return ClipSynth::Render(*r.recipe, variant, name);
+    switch (when) {
+        case AudioClips::When::Now:
+            return ClipSynth::Render(*r.recipe, variant, name);
+        case AudioClips::When::Ahead:
+            return {ClipSynth::RenderAhead(std::move(*r.recipe), variant, name), {}};
+        case AudioClips::When::Later:
+            break;
+    }
+    return {ClipSynth::RenderLater(std::move(*r.recipe), variant, name), {}};
 }
 
 bool IsFile(const std::filesystem::path& p) {
@@ -42,16 +49,21 @@ bool AudioClips::ValidName(std::string_view name) {
 }
 
 ClipResult AudioClips::Load(const std::filesystem::path& assetsDir, std::string_view clipName) {
-    return Find(assetsDir, clipName, false);
+    return Find(assetsDir, clipName, When::Now);
 }
 
 ClipResult AudioClips::LoadAhead(const std::filesystem::path& assetsDir,
                                  std::string_view clipName) {
-    return Find(assetsDir, clipName, true);
+    return Find(assetsDir, clipName, When::Ahead);
+}
+
+ClipResult AudioClips::LoadLater(const std::filesystem::path& assetsDir,
+                                 std::string_view clipName) {
+    return Find(assetsDir, clipName, When::Later);
 }
 
 ClipResult AudioClips::Find(const std::filesystem::path& assetsDir, std::string_view clipName,
-                            bool ahead) {
+                            When when) {
     const std::string name(clipName);
     if (!ValidName(name))
         return ClipResult::Fail(fmt::format(
@@ -60,7 +72,7 @@ ClipResult AudioClips::Find(const std::filesystem::path& assetsDir, std::string_
     const auto wav = audioDir / (name + ".wav");
     if (IsFile(wav)) return WavReader::ReadFile(wav, name);
     const auto recipe = audioDir / (name + ".json");
-    if (IsFile(recipe)) return FromRecipe(recipe, 1, name, ahead);
+    if (IsFile(recipe)) return FromRecipe(recipe, 1, name, when);
     std::string tried = fmt::format("{}, {}", wav.string(), recipe.string());
     if (const size_t cut = name.rfind('_'); cut != std::string::npos && cut + 1 < name.size()) {
         int variant = 0;
@@ -69,7 +81,7 @@ ClipResult AudioClips::Find(const std::filesystem::path& assetsDir, std::string_
         auto [p, ec] = std::from_chars(digits, end, variant);
         if (ec == std::errc() && p == end && variant >= 1 && digits[0] != '0') {
             const auto stem = audioDir / (name.substr(0, cut) + ".json");
-            if (IsFile(stem)) return FromRecipe(stem, variant, name, ahead);
+            if (IsFile(stem)) return FromRecipe(stem, variant, name, when);
             tried += ", " + stem.string();
         }
     }
@@ -102,8 +114,10 @@ std::vector<std::string> AudioClips::Names(const std::filesystem::path& assetsDi
 std::shared_ptr<AudioClip> AssetTraits<AudioClip>::Load(World& world, const std::string& name,
                                                         std::string& error) {
     // Scenes name clips long before most of them play (music on a source that waits for its
-    // cue): render them on a worker so that loading does not wait for the synthesis.
-    ClipResult r = AudioClips::LoadAhead(world.assetsDir(), name);
+    // cue): render them on a worker so that loading does not wait for the synthesis. A
+    // headless World plays no sound: it renders a clip only when its length is asked.
+    ClipResult r = world.headless() ? AudioClips::LoadLater(world.assetsDir(), name)
+                                    : AudioClips::LoadAhead(world.assetsDir(), name);
     if (!r) error = r.error;
     return r.clip;
 }

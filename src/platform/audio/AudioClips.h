@@ -20,14 +20,18 @@ public:
     // As Load, but a recipe renders on a worker (see ClipSynth::RenderAhead): the clip comes
     // back at once and its first read waits for the samples only if they are not done.
     static ClipResult LoadAhead(const std::filesystem::path& assetsDir, std::string_view name);
+    // As Load, but a recipe renders only when the clip's samples or length are first read.
+    static ClipResult LoadLater(const std::filesystem::path& assetsDir, std::string_view name);
     // Every name Load can answer: the WAV files, the recipes, and each variant of a recipe
     // that has several; sorted.
     static std::vector<std::string> Names(const std::filesystem::path& assetsDir);
     static bool ValidName(std::string_view name);
 
+    enum class When { Now, Ahead, Later };
+
 private:
     static ClipResult Find(const std::filesystem::path& assetsDir, std::string_view name,
-                           bool ahead);
+                           When when);
 };
 
 }  // namespace hw

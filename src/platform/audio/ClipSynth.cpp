@@ -6,7 +6,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <future>
 #include <numbers>
 #include <vector>
 
@@ -418,12 +417,19 @@ ClipResult ClipSynth::Render(const ClipRecipe& recipe, int variant, std::string 
             {}};
 }
 
-std::shared_ptr<AudioClip> ClipSynth::RenderAhead(ClipRecipe recipe, int variant,
+std::shared_ptr<AudioClip> ClipSynth::RenderLater(ClipRecipe recipe, int variant,
                                                   std::string clipName) {
     const int rate = recipe.sampleRate, channels = recipe.channels;
-    auto pending = std::async(
-        std::launch::async, [recipe = std::move(recipe), variant] { return Mix(recipe, variant); });
-    return std::make_shared<AudioClip>(std::move(clipName), rate, channels, std::move(pending));
+    return std::make_shared<AudioClip>(
+        std::move(clipName), rate, channels,
+        [recipe = std::move(recipe), variant] { return Mix(recipe, variant); });
+}
+
+std::shared_ptr<AudioClip> ClipSynth::RenderAhead(ClipRecipe recipe, int variant,
+                                                  std::string clipName) {
+    auto clip = RenderLater(std::move(recipe), variant, std::move(clipName));
+    clip->RenderAhead();
+    return clip;
 }
 
 }  // namespace hw

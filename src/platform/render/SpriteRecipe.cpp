@@ -276,6 +276,24 @@ uint8_t ToByte(float v) {
     return static_cast<uint8_t>(std::lround(Mathf::Clamp01(v) * 255.0f));
 }
 
+std::vector<uint8_t> PaintAll(const std::vector<Shape>& shapes, Color background, int w, int h) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            Vector2 p{x + 0.5f, y + 0.5f};
+            Color c = background;
+            for (const Shape& s : shapes) c = Over(Paint(s, p, fw, fh), c);
+            uint8_t* px = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+            px[0] = ToByte(c.r);
+            px[1] = ToByte(c.g);
+            px[2] = ToByte(c.b);
+            px[3] = ToByte(c.a);
+        }
+    }
+    return rgba;
+}
+
 }  // namespace
 
 std::shared_ptr<Texture> SpriteRecipe::Build(const Json& recipe, const std::string& name,
@@ -319,21 +337,10 @@ std::shared_ptr<Texture> SpriteRecipe::Build(const Json& recipe, const std::stri
         }
     }
 
-    std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
-    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            Vector2 p{x + 0.5f, y + 0.5f};
-            Color c = background;
-            for (const Shape& s : shapes) c = Over(Paint(s, p, fw, fh), c);
-            uint8_t* px = &rgba[(static_cast<size_t>(y) * w + x) * 4];
-            px[0] = ToByte(c.r);
-            px[1] = ToByte(c.g);
-            px[2] = ToByte(c.b);
-            px[3] = ToByte(c.a);
-        }
-    }
-    auto texture = std::make_shared<Texture>(name, w, h, std::move(rgba));
+    auto texture =
+        std::make_shared<Texture>(name, w, h, [w, h, background, shapes = std::move(shapes)] {
+            return PaintAll(shapes, background, w, h);
+        });
     texture->pivot = pivot;
     texture->pixelsPerUnit = ppu;
     return texture;

@@ -27,6 +27,7 @@ class SpriteRecipe {
 public:
     static constexpr int kMaxSize = 2048;
 
+    // Reads and checks the recipe; the texture paints itself when its pixels are first read.
     // `source` names the recipe in error messages (its file).
     static std::shared_ptr<Texture> Build(const nlohmann::json& recipe, const std::string& name,
                                           const std::string& source, std::string& error);

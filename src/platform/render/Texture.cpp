@@ -13,10 +13,13 @@ namespace hw {
 Texture::Texture(std::string name, int width, int height, std::vector<uint8_t> rgba)
     : name_(std::move(name)), width_(width), height_(height), pixels_(std::move(rgba)) {}
 
+Texture::Texture(std::string name, int width, int height, Painter paint)
+    : name_(std::move(name)), width_(width), height_(height), pixels_(std::move(paint)) {}
+
 Color Texture::GetPixel(int x, int y) const {
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
-    const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+    const uint8_t* p = &pixels()[(static_cast<size_t>(y) * width_ + x) * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
@@ -33,7 +36,9 @@ std::shared_ptr<Texture> AssetTraits<Texture>::Load(World& world, const std::str
     if (std::filesystem::is_regular_file(recipe, ec)) {
         Json j = ReadJsonFile(recipe, error);
         if (j.is_discarded()) return nullptr;
-        return SpriteRecipe::Build(j, name, recipe, error);
+        std::shared_ptr<Texture> texture = SpriteRecipe::Build(j, name, recipe, error);
+        if (texture && !world.headless()) texture->PaintAhead();
+        return texture;
     }
     if (std::filesystem::is_regular_file(png, ec)) return PngReader::ReadFile(png, name, error);
     error = "sprite \"" + name + "\" not found (tried " + recipe + ", " + png + ")";

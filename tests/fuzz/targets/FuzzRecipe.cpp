@@ -28,7 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         o.dataDir = "/tmp/hw-fuzz-data";
         return o;
     }()};
-    if (kind == 1) (void)hw::SpriteRecipe::Build(j, "fuzz", "fuzz", error);
+    if (kind == 1) {
+        // The pixels paint when first read: read them, so the painting is fuzzed too.
+        auto texture = hw::SpriteRecipe::Build(j, "fuzz", "fuzz", error);
+        if (texture) (void)texture->pixels();
+    }
     if (kind == 2) (void)hw::ModelRecipe::Build(world, j, "fuzz", "fuzz", error);
     if (kind == 3) (void)hw::AnimatorController::Parse(world, "fuzz", j, "fuzz", error);
     return 0;
