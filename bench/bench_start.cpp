@@ -1,8 +1,10 @@
 // From the start of a run to the end of its first frame, as the game's runner does it
 // headless: the World, the launch hooks, the scene load and the first frame. The test level
 // with --mode touch next to an empty scene; the run's end (the World going away) is not
-// counted. What the process itself adds before main (loading the program) is measured
-// outside, e.g. `time hollow-ward --help`.
+// counted. The counter `second_frame_ms` is the time to the end of the second frame, where
+// the saved settings are taken in (waiting for the save key if it is not derived yet). What the
+// process itself adds before main (loading the program) is measured outside, e.g. `time hollow-ward
+// --help`.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -19,15 +21,19 @@ namespace {
 using namespace hw;
 using Clock = std::chrono::steady_clock;
 
-// Headless frames that note when the first one ends.
+// Headless frames that note when the first two end.
 class FirstFrameClock final : public FrontEnd {
 public:
     Clock::time_point firstFrameEnd{};
+    Clock::time_point secondFrameEnd{};
     bool headless() const override { return true; }
     void Attach(World&) override {}
     double BeginFrame(World&) override { return 1.0 / 60.0; }
     void EndFrame(World&, bool) override {
-        if (firstFrameEnd == Clock::time_point{}) firstFrameEnd = Clock::now();
+        if (firstFrameEnd == Clock::time_point{})
+            firstFrameEnd = Clock::now();
+        else if (secondFrameEnd == Clock::time_point{})
+            secondFrameEnd = Clock::now();
     }
     void Detach(World&) override {}
 };
@@ -38,16 +44,21 @@ std::filesystem::path Temp(const std::string& name) {
 
 void RunToFirstFrame(benchmark::State& state, CommandLine options) {
     options.headless = true;
-    options.frames = 1;
+    options.frames = 2;
     options.seed = 1;
     options.dataDir = Temp("hw-bench-start-data").string();
+    double secondFrameMs = 0;
     for (auto _ : state) {
         FirstFrameClock frontEnd;
         const auto start = Clock::now();
         if (Runner::Run(options, frontEnd) != 0) state.SkipWithError("the run failed");
         state.SetIterationTime(
             std::chrono::duration<double>(frontEnd.firstFrameEnd - start).count());
+        secondFrameMs +=
+            std::chrono::duration<double, std::milli>(frontEnd.secondFrameEnd - start).count();
     }
+    state.counters["second_frame_ms"] =
+        benchmark::Counter(secondFrameMs, benchmark::Counter::kAvgIterations);
 }
 
 void BM_StartEmptyScene(benchmark::State& state) {
