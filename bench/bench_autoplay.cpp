@@ -4,9 +4,14 @@
 //   BM_Frame/NAME  one 72 Hz frame of play with every zombie woken by the game's own alarm
 //                  (goal: under 1 % of the frame, 0.14 ms); the level starts again whenever
 //                  the bot is done or the scene changes, outside the timing (manual times
-//                  throughout: the Worlds' making and going away are not counted)
-//   BM_Play/NAME   the whole walkthrough at 60 frames a second: "game_per_wall" is the game
-//                  time played per second of wall time (goal: 1000 or more)
+//                  throughout: the Worlds' making and going away are not counted); a frame
+//                  that ends in a scene load counts up to its rendering, since BM_Load
+//                  measures the load
+//   BM_Play/NAME   the whole walkthrough at 60 frames a second, from the scene on to the
+//                  story's end (the bot plays the scenes that follow, their loads included):
+//                  "game_per_wall" is the game time played per second of wall time (goal:
+//                  1000 or more); "loads_pct" the share of those loads, "frames_game_per_wall"
+//                  the ratio without them
 // Run with --benchmark_repetitions=5 and read the medians; the heaviest level is the one
 // with the largest BM_Frame.
 #include <benchmark/benchmark.h>
@@ -14,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +50,26 @@ std::vector<std::string> WalkedScenes() {
     return names;
 }
 
+// The moment the frame's rendering ended (the last module to render), whether a scene load
+// followed it, and the time from rendering to the end of each such load.
+class RenderClock : public WorldModule {
+public:
+    using WorldModule::WorldModule;
+    int order() const override { return std::numeric_limits<int>::max(); }
+    void RenderStep() override {
+        rendered = Clock::now();
+        loaded = false;
+    }
+    void SceneLoaded(Scene&) override {
+        if (rendered != Clock::time_point{})
+            loadSeconds += std::chrono::duration<double>(Clock::now() - rendered).count();
+        loaded = true;
+    }
+    Clock::time_point rendered;
+    bool loaded = false;
+    double loadSeconds = 0;
+};
+
 // One run as the game's runner makes it: the World, the launch hooks, the scene, the bot.
 struct BotRun {
     explicit BotRun(const std::string& scene) : world(Options()), bot(world, "", [](auto&) {}) {
@@ -56,6 +82,7 @@ struct BotRun {
         error = world.LoadSceneNow(scene);
         loadSeconds = std::chrono::duration<double>(Clock::now() - start).count();
         world.AddFrameBeginHook([this] { bot.Frame(); });
+        world.Module<RenderClock>();
     }
     static WorldOptions Options() {
         WorldOptions o;
@@ -101,11 +128,14 @@ void BM_Frame(benchmark::State& state, std::string scene) {
     for (auto _ : state) {
         const auto start = Clock::now();
         run->world.Step(kFrame);
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        auto end = Clock::now();
+        const RenderClock& clock = run->world.Module<RenderClock>();
+        if (clock.loaded) end = clock.rendered;
+        const bool sceneChanged = clock.loaded || run->world.activeScene().name() != name;
+        const double seconds = std::chrono::duration<double>(end - start).count();
         state.SetIterationTime(seconds);
         total += seconds;
-        if (run->bot.done() || run->world.quitRequested() ||
-            run->world.activeScene().name() != name) {
+        if (run->bot.done() || run->world.quitRequested() || sceneChanged) {
             run = std::make_unique<BotRun>(scene);
             run->world.Step(kFrame);
             run->WakeZombies();
@@ -117,7 +147,7 @@ void BM_Frame(benchmark::State& state, std::string scene) {
 }
 
 void BM_Play(benchmark::State& state, std::string scene) {
-    double game = 0, wall = 0;
+    double game = 0, wall = 0, loads = 0;
     for (auto _ : state) {
         auto run = std::make_unique<BotRun>(scene);
         const auto start = Clock::now();
@@ -131,8 +161,12 @@ void BM_Play(benchmark::State& state, std::string scene) {
         }
         game += run->world.time().unscaledTime();
         wall += seconds;
+        loads += run->world.Module<RenderClock>().loadSeconds;
     }
     if (wall > 0) state.counters["game_per_wall"] = game / wall;
+    // The same without the loads of the scenes that follow: what the frames alone allow.
+    if (wall > loads) state.counters["frames_game_per_wall"] = game / (wall - loads);
+    if (wall > 0) state.counters["loads_pct"] = 100.0 * loads / wall;
 }
 
 }  // namespace
@@ -142,9 +176,11 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("BM_Load/" + scene).c_str(), BM_Load, scene)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
+        // A fixed count: short scenes restart often, and their restarts are not timed.
         benchmark::RegisterBenchmark(("BM_Frame/" + scene).c_str(), BM_Frame, scene)
             ->UseManualTime()
-            ->Unit(benchmark::kMicrosecond);
+            ->Unit(benchmark::kMicrosecond)
+            ->Iterations(10000);
         benchmark::RegisterBenchmark(("BM_Play/" + scene).c_str(), BM_Play, scene)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)

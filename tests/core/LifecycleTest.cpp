@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/core/TypeRegistry.h"
 #include "support/Probe.h"
 
@@ -211,6 +213,91 @@ TEST(Lifecycle, FindingFollowsHierarchyOrderAndActiveState) {
     EXPECT_EQ(root.GetComponentInChildren<Probe>(true), &p1);
     EXPECT_EQ(second.GetComponentInParent<Transform>(), &second.transform());
     EXPECT_EQ(world.FindObjectsOfType<Probe>().size(), 1u);
+}
+
+// Searches asked again after a change must see it, though they keep their answers between.
+TEST(Lifecycle, RepeatedFindingSeesEveryChangeOfTheHierarchy) {
+    struct Case {
+        const char* change;
+        std::function<void(World&, GameObject& root, GameObject& a, GameObject& b)> apply;
+        const char* tagged;  // what FindWithTag("Loot") finds after it
+        const char* probed;  // the object of FindObjectOfType<Probe>()
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](World&, GameObject&, GameObject&, GameObject&) {}, "A", "A"},
+        {"A switched off",
+         [](World&, GameObject&, GameObject& a, GameObject&) { a.SetActive(false); }, "B", "B"},
+        {"A's tag changed",
+         [](World&, GameObject&, GameObject& a, GameObject&) { a.SetTag("Untagged"); }, "B", "A"},
+        {"A destroyed",
+         [](World& w, GameObject&, GameObject& a, GameObject&) {
+             w.Destroy(a);
+             w.Step();
+         },
+         "B", "B"},
+        {"A's probe destroyed",
+         [](World& w, GameObject&, GameObject& a, GameObject&) {
+             w.Destroy(*a.GetComponent<Probe>());
+             w.Step();
+         },
+         "A", "B"},
+        {"a probe and the tag on the root",
+         [](World&, GameObject& root, GameObject&, GameObject&) {
+             root.AddComponent<Probe>();
+             root.SetTag("Loot");
+         },
+         "Root", "Root"},
+        {"A moved under a switched-off object",
+         [](World& w, GameObject&, GameObject& a, GameObject&) {
+             GameObject& off = w.CreateGameObject("Off");
+             off.SetActive(false);
+             a.transform().SetParent(&off.transform(), false);
+         },
+         "B", "B"},
+    };
+    Probe::sink = nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        World world(test::TestOptions());
+        GameObject& root = world.CreateGameObject("Root");
+        GameObject& a = world.CreateGameObject("A", &root.transform());
+        GameObject& b = world.CreateGameObject("B", &root.transform());
+        for (GameObject* g : {&a, &b}) {
+            g->SetTag("Loot");
+            g->AddComponent<Probe>();
+        }
+        ASSERT_EQ(world.FindWithTag("Loot"), &a);
+        ASSERT_EQ(world.FindObjectOfType<Probe>(), a.GetComponent<Probe>());
+        c.apply(world, root, a, b);
+        GameObject* tagged = world.FindWithTag("Loot");
+        Probe* probe = world.FindObjectOfType<Probe>();
+        EXPECT_EQ(tagged ? tagged->name() : "none", c.tagged);
+        EXPECT_EQ(probe ? probe->gameObject().name() : "none", c.probed);
+    }
+}
+
+// A behaviour added by another's Start, while a disabled one waits to start, starts in the
+// next frame; the waiting one starts once enabled, however many frames later.
+TEST(Lifecycle, StartsComeForBehavioursAddedOrEnabledWhileOthersWait) {
+    test::ProbeJournal j;
+    Probe::sink = &j;
+    World world(test::TestOptions());
+    Probe& waiting = AddProbe(world.CreateGameObject("W"), j);
+    waiting.SetEnabled(false);
+    class Adder : public Behaviour {
+    public:
+        void Start() override { world().CreateGameObject("N").AddComponent<Probe>(); }
+    };
+    world.CreateGameObject("S").AddComponent<Adder>();
+    world.Step();
+    j.clear();
+    world.Step();
+    EXPECT_EQ(j, (Journal{"N.Start", "N.Update"}));
+    world.Steps(5);
+    j.clear();
+    waiting.SetEnabled(true);
+    world.Step();
+    EXPECT_EQ(j, (Journal{"W.OnEnable", "W.Start", "W.Update", "N.Update"}));
 }
 
 TEST(Lifecycle, TimeAdvancesScaledAndUnscaled) {

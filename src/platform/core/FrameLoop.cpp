@@ -61,6 +61,7 @@ void FrameLoop::CallEach(std::vector<Behaviour*>& list, F call) {
 
 void FrameLoop::MergePending() {
     if (pending_.empty()) return;
+    startsCheckedAt_ = 0;
     std::vector<Behaviour*> added;
     added.swap(pending_);
     std::erase_if(added, [](Behaviour* b) { return !b->alive(); });
@@ -80,7 +81,7 @@ void FrameLoop::MergePending() {
 }
 
 void FrameLoop::RunStarts() {
-    if (startQueue_.empty()) return;
+    if (startQueue_.empty() || startsCheckedAt_ == world_.hierarchyVersion()) return;
     std::vector<Behaviour*> queue;
     queue.swap(startQueue_);
     for (Behaviour* b : queue) {
@@ -92,6 +93,7 @@ void FrameLoop::RunStarts() {
             startQueue_.push_back(b);  // starts in the first frame it is enabled and active
         }
     }
+    startsCheckedAt_ = world_.hierarchyVersion();
 }
 
 void FrameLoop::RunFixedSteps() {

@@ -33,6 +33,9 @@ private:
     long frame_ = 0;
     std::vector<Behaviour*> pending_;  // enlisted since the lists were last merged
     std::vector<Behaviour*> startQueue_;
+    // The hierarchy as the start queue was last gone through: what waited then (disabled or
+    // inactive) waits still until something is enabled, activated or added.
+    uint64_t startsCheckedAt_ = 0;
     std::vector<Behaviour*> updateList_;
     std::vector<Behaviour*> fixedList_;
     std::vector<Behaviour*> lateList_;

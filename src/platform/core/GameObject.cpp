@@ -39,6 +39,17 @@ void GameObject::VisitTree(bool includeInactive, const std::function<void(GameOb
         transform_->GetChild(i).gameObject().VisitTree(includeInactive, visit);
 }
 
+GameObject* GameObject::FindInTree(bool includeInactive,
+                                   const std::function<bool(GameObject&)>& match) {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (match(*this)) return this;
+    for (size_t i = 0; i < transform_->childCount(); ++i)
+        if (GameObject* found =
+                transform_->GetChild(i).gameObject().FindInTree(includeInactive, match))
+            return found;
+    return nullptr;
+}
+
 Component& GameObject::Attach(std::unique_ptr<Component> c, uint32_t callbacks) {
     Component& ref = *c;
     ref.gameObject_ = this;

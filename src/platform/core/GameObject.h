@@ -45,6 +45,8 @@ public:
     // This object, then its children in order, depth first; inactive ones skipped (with
     // what is below them) unless asked. The visitor may add children.
     void VisitTree(bool includeInactive, const std::function<void(GameObject&)>& visit);
+    // The first object of that walk that `match` accepts; the walk stops there.
+    GameObject* FindInTree(bool includeInactive, const std::function<bool(GameObject&)>& match);
 
     template <class T>
     T& AddComponent();

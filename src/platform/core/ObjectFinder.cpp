@@ -1,6 +1,7 @@
 #include "platform/core/ObjectFinder.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/ObjectLifecycle.h"
 #include "platform/core/SceneSwitcher.h"
 
 namespace hw {
@@ -13,6 +14,18 @@ void ObjectFinder::ForEachObject(const std::function<void(GameObject&)>& visit,
     };
     for (const auto& s : scenes_.loadedScenes()) walk(*s);
     walk(scenes_.persistentScene());
+}
+
+GameObject* ObjectFinder::FindFirst(const std::function<bool(GameObject&)>& match,
+                                    bool includeInactive) const {
+    auto search = [&](const Scene& s) -> GameObject* {
+        for (GameObject* root : s.roots())
+            if (GameObject* found = root->FindInTree(includeInactive, match)) return found;
+        return nullptr;
+    };
+    for (const auto& s : scenes_.loadedScenes())
+        if (GameObject* found = search(*s)) return found;
+    return search(scenes_.persistentScene());
 }
 
 GameObject* ObjectFinder::FindPath(std::string_view path) const {
@@ -33,22 +46,34 @@ GameObject* ObjectFinder::FindPath(std::string_view path) const {
 
 GameObject* ObjectFinder::Find(std::string_view nameOrPath) const {
     if (nameOrPath.find('/') != std::string_view::npos) return FindPath(nameOrPath);
-    GameObject* found = nullptr;
-    ForEachObject(
-        [&](GameObject& g) {
-            if (!found && g.name() == nameOrPath) found = &g;
-        },
-        false);
-    return found;
+    return FindFirst([&](GameObject& g) { return g.name() == nameOrPath; }, false);
+}
+
+void ObjectFinder::ForgetIfChanged() const {
+    if (answersVersion_ == lifecycle_.version()) return;
+    answersVersion_ = lifecycle_.version();
+    tagAnswers_.clear();
+    typeAnswers_.clear();
 }
 
 GameObject* ObjectFinder::FindWithTag(std::string_view tag) const {
-    GameObject* found = nullptr;
-    ForEachObject(
-        [&](GameObject& g) {
-            if (!found && g.tag() == tag) found = &g;
-        },
-        false);
+    ForgetIfChanged();
+    for (const auto& [known, object] : tagAnswers_)
+        if (known == tag) return object;
+    GameObject* found = FindFirst([&](GameObject& g) { return g.tag() == tag; }, false);
+    tagAnswers_.emplace_back(std::string(tag), found);
+    return found;
+}
+
+Component* ObjectFinder::FindComponent(std::type_index type, bool includeInactive,
+                                       Component* (*component)(GameObject&)) const {
+    ForgetIfChanged();
+    const std::pair key{type, includeInactive};
+    for (const auto& [known, found] : typeAnswers_)
+        if (known == key) return found;
+    Component* found = nullptr;
+    FindFirst([&](GameObject& g) { return (found = component(g)) != nullptr; }, includeInactive);
+    typeAnswers_.emplace_back(key, found);
     return found;
 }
 

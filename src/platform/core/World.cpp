@@ -57,7 +57,7 @@ World::World(WorldOptions options)
       loop_(*this),
       lifecycle_(*this, loop_, routines_),
       scenes_(*this, lifecycle_),
-      finder_(scenes_) {
+      finder_(scenes_, lifecycle_) {
     currentWorld = this;
     app_.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
     if (std::string err = project_.Load(assetsDir_ + "/project.json"); !err.empty())

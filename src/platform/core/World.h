@@ -176,13 +176,9 @@ private:
 
 template <class T>
 T* World::FindObjectOfType(bool includeInactive) const {
-    T* found = nullptr;
-    ForEachObject(
-        [&](GameObject& go) {
-            if (!found) found = go.GetComponent<T>();
-        },
-        includeInactive);
-    return found;
+    return static_cast<T*>(
+        finder_.FindComponent(typeid(T), includeInactive,
+                              [](GameObject& go) -> Component* { return go.GetComponent<T>(); }));
 }
 
 template <class T>
