@@ -108,8 +108,8 @@ TEST_F(AudioClipsTest, LoadAheadGivesTheSameClipAsLoad) {
     EXPECT_NE(broken.error.find("unknown value 'bell'"), std::string::npos) << broken.error;
 }
 
-// A headless World plays no sound: its clips render only when their samples or length are
-// read (the same samples); a window's render ahead on a worker.
+// A headless World plays no sound: its clips render only when their samples are read (the
+// same samples); a window's render ahead on a worker.
 TEST_F(AudioClipsTest, AHeadlessWorldRendersAClipOnlyWhenItIsRead) {
     const ClipResult now = AudioClips::Load(root_, "tick");
     ASSERT_TRUE(now) << now.error;
@@ -131,6 +131,32 @@ TEST_F(AudioClipsTest, AHeadlessWorldRendersAClipOnlyWhenItIsRead) {
     ClipResult broken = AudioClips::LoadLater(root_, "broken");
     EXPECT_FALSE(broken);
     EXPECT_NE(broken.error.find("unknown value 'bell'"), std::string::npos) << broken.error;
+}
+
+// Sources play headless by the clips' lengths, which need no render; a mix that fails is
+// silent from its first read on.
+TEST_F(AudioClipsTest, ALengthIsKnownWithoutARender) {
+    Write("quiet.json", R"({ "length": 0.1, "gain": 0,
+        "layers": [ { "source": { "type": "noise" } } ] })");
+    const ClipResult now = AudioClips::Load(root_, "tick");
+    ASSERT_TRUE(now) << now.error;
+    WorldOptions options;
+    options.headless = true;
+    options.assetsDir = root_.string();
+    World world(options);
+    World::Scope scope(world);
+    std::string error;
+    std::shared_ptr<AudioClip> tick = world.assets().Get<AudioClip>(world, "tick", error);
+    std::shared_ptr<AudioClip> quiet = world.assets().Get<AudioClip>(world, "quiet", error);
+    ASSERT_TRUE(tick && quiet) << error;
+    EXPECT_EQ(tick->length(), now.clip->length());
+    EXPECT_DOUBLE_EQ(quiet->length(), 0.1);
+    EXPECT_FALSE(tick->ready());
+    EXPECT_FALSE(quiet->ready());
+    EXPECT_EQ(tick->frames(), now.clip->frames());
+    EXPECT_EQ(tick->length(), now.clip->length());
+    EXPECT_EQ(quiet->frames(), 0u);
+    EXPECT_EQ(quiet->length(), 0.0);
 }
 
 // A mix that fails on the worker (or on its first read, headless) cannot fail the load any

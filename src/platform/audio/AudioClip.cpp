@@ -16,10 +16,12 @@ AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector
     assert(rendering_.Get().samples.size() % static_cast<size_t>(channels_) == 0);
 }
 
-AudioClip::AudioClip(std::string name, int sampleRate, int channels, Render render)
+AudioClip::AudioClip(std::string name, int sampleRate, int channels, size_t plannedFrames,
+                     Render render)
     : name_(std::move(name)),
       sampleRate_(sampleRate),
       channels_(channels),
+      plannedFrames_(plannedFrames),
       rendering_(std::move(render), [this](Rendering& r) {
           if (r.error.empty() && r.samples.size() % static_cast<size_t>(channels_) == 0) return;
           Log::Diag(r.error.empty() ? name_ + ": rendered a partial frame" : r.error);

@@ -24,8 +24,9 @@ public:
     AudioClip(std::string name, int sampleRate, int channels, std::vector<float> samples);
     // Samples rendered when first read, or ahead on a worker (RenderAhead) that the first read
     // waits for. A failed render leaves the clip silent (no frames) and logs its reason (a
-    // diagnostic) to the World of the thread that first reads it.
-    AudioClip(std::string name, int sampleRate, int channels, Render render);
+    // diagnostic) to the World of the thread that first reads it. `plannedFrames` is what a
+    // render that succeeds makes: the length until the samples are read.
+    AudioClip(std::string name, int sampleRate, int channels, size_t plannedFrames, Render render);
 
     const std::string& name() const { return name_; }
     int sampleRate() const { return sampleRate_; }
@@ -35,8 +36,11 @@ public:
     float Sample(size_t frame, int channel) const {
         return samples()[frame * static_cast<size_t>(channels_) + static_cast<size_t>(channel)];
     }
-    // Seconds.
-    double length() const { return static_cast<double>(frames()) / sampleRate_; }
+    // Seconds. Asking it renders nothing: headless runs play their sounds by length alone.
+    double length() const {
+        const size_t n = rendering_.settled() ? frames() : plannedFrames_;
+        return static_cast<double>(n) / sampleRate_;
+    }
     // True once the samples are in memory (reading them will not render or wait).
     bool ready() const { return rendering_.ready(); }
     void RenderAhead() { rendering_.StartAhead(); }
@@ -45,6 +49,7 @@ private:
     std::string name_;
     int sampleRate_;
     int channels_;
+    size_t plannedFrames_ = 0;
     Deferred<Rendering> rendering_;
 };
 

@@ -327,9 +327,13 @@ AudioClip::Rendering Failed(std::string error) {
     return {{}, std::move(error)};
 }
 
+size_t FramesOf(const ClipRecipe& r) {
+    return std::max<size_t>(1, static_cast<size_t>(std::lround(r.length * r.sampleRate)));
+}
+
 AudioClip::Rendering Mix(const ClipRecipe& r, int variant) {
     const double rate = r.sampleRate;
-    const size_t frames = std::max<size_t>(1, static_cast<size_t>(std::lround(r.length * rate)));
+    const size_t frames = FramesOf(r);
     // A loop renders a tail past its end that is faded into its head.
     const size_t tail = r.loop ? std::min(frames / 4, static_cast<size_t>(rate / 2)) : 0;
     const size_t span = frames + tail;
@@ -420,8 +424,9 @@ ClipResult ClipSynth::Render(const ClipRecipe& recipe, int variant, std::string 
 std::shared_ptr<AudioClip> ClipSynth::RenderLater(ClipRecipe recipe, int variant,
                                                   std::string clipName) {
     const int rate = recipe.sampleRate, channels = recipe.channels;
+    const size_t frames = FramesOf(recipe);
     return std::make_shared<AudioClip>(
-        std::move(clipName), rate, channels,
+        std::move(clipName), rate, channels, frames,
         [recipe = std::move(recipe), variant] { return Mix(recipe, variant); });
 }
 

@@ -14,8 +14,8 @@ public:
     // `variant` counts from 1 to recipe.variants. A mix that is silent, not a number or
     // louder than full scale is an error naming the recipe's file.
     static ClipResult Render(const ClipRecipe& recipe, int variant, std::string clipName);
-    // Returns at once with a clip that renders when its samples (or its length) are first
-    // read; a failed mix leaves it silent with an error logged.
+    // Returns at once with a clip that renders when its samples are first read (its length is
+    // known without); a failed mix leaves it silent with an error logged.
     static std::shared_ptr<AudioClip> RenderLater(ClipRecipe recipe, int variant,
                                                   std::string clipName);
     // As RenderLater, with the render started on a worker: the first read waits for the

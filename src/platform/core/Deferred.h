@@ -40,6 +40,9 @@ public:
                pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     }
 
+    // True once a reader has had the value (made and settled); nothing is made or waited for.
+    bool settled() const { return done_.load(std::memory_order_acquire); }
+
     // Starts making the value on a worker unless it is made or begun already.
     void StartAhead() {
         std::lock_guard lock(mutex_);
