@@ -101,19 +101,22 @@ void Settings::TakeSavedRecord() {
 
 // Reading is when the saved record has to be in; taking it only fills in what the player
 // chose, so the getters stay const to their callers.
-int Settings::Difficulty() const {
+int Settings::Saved(const int& preference) const {
     const_cast<Settings*>(this)->TakeSavedRecord();
-    return difficulty;
+    return preference;
+}
+
+int Settings::Difficulty() const {
+    return Saved(difficulty);
+}
+
+int Settings::Graphics() const {
+    return Saved(graphics);
 }
 
 void Settings::SetDifficulty(int level) {
     TakeSavedRecord();
     difficulty = level;
-}
-
-int Settings::Graphics() const {
-    const_cast<Settings*>(this)->TakeSavedRecord();
-    return graphics;
 }
 
 void Settings::SetGraphics(int level) {

@@ -60,6 +60,7 @@ public:
 private:
     void LoadSettings();
     void TakeSavedRecord();
+    int Saved(const int& preference) const;
     void ApplyGraphicsLevel();
     hw::Routine StartXRRoutine();
 
