@@ -11,14 +11,14 @@
 namespace hw {
 namespace {
 
-constexpr int kRate = 48000;
+constexpr int kSampleRate = 48000;
 
 // A steady 440 Hz tone at full scale.
 std::shared_ptr<AudioClip> Tone(double seconds) {
-    std::vector<float> s(static_cast<size_t>(seconds * kRate));
+    std::vector<float> s(static_cast<size_t>(seconds * kSampleRate));
     for (size_t i = 0; i < s.size(); ++i)
-        s[i] = static_cast<float>(std::sin(2 * 3.14159265358979 * 440 * i / kRate));
-    return std::make_shared<AudioClip>("tone", kRate, 1, std::move(s));
+        s[i] = static_cast<float>(std::sin(2 * 3.14159265358979 * 440 * i / kSampleRate));
+    return std::make_shared<AudioClip>("tone", kSampleRate, 1, std::move(s));
 }
 
 struct Level {
@@ -30,7 +30,7 @@ class OpenAlOutputTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        auto out = OpenAlOutput::OpenLoopback(kRate, error);
+        auto out = OpenAlOutput::OpenLoopback(kSampleRate, error);
         if (!out) GTEST_SKIP() << "OpenAL Soft without loopback rendering: " << error;
         output_ = out.get();
         world_.Module<AudioSystem>().SetBackend(std::move(out));
@@ -44,7 +44,7 @@ protected:
     // Runs one frame and renders the sound of its length; RMS per ear.
     Level Frame() {
         world_.Step(1.0 / 60);
-        const std::vector<float> s = output_->RenderSamples(kRate / 60);
+        const std::vector<float> s = output_->RenderSamples(kSampleRate / 60);
         Level l;
         for (size_t i = 0; i + 1 < s.size(); i += 2) {
             l.left += s[i] * s[i];

@@ -6,7 +6,7 @@ namespace hw {
 namespace {
 
 // Created by another module's hook; sorts before it.
-class Late : public WorldModule {
+class LateModule : public WorldModule {
 public:
     using WorldModule::WorldModule;
     int order() const override { return -10; }
@@ -18,7 +18,7 @@ public:
     int renders = 0;
     void RenderStep() override {
         ++renders;
-        world().Module<Late>();
+        world().Module<LateModule>();
     }
 };
 

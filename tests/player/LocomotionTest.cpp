@@ -26,8 +26,8 @@ namespace {
 
 using test::Configure;
 
-constexpr const char* kHead = "Player/Body/UpperBody/Head";
-constexpr const char* kCamera = "Player/Body/UpperBody/Head/Main Camera";
+using test::kCamera;
+using test::kHead;
 constexpr const char* kTouchControls = "Player/Interface/TouchControls";
 
 hw::Vector3 Flat(hw::Vector3 v) {

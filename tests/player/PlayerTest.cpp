@@ -30,8 +30,8 @@ namespace {
 
 using test::SceneWorld;
 
-constexpr const char* kHead = "Player/Body/UpperBody/Head";
-constexpr const char* kCamera = "Player/Body/UpperBody/Head/Main Camera";
+using test::kCamera;
+using test::kHead;
 const std::string kOverlays = std::string(kCamera) + "/FXCanvas/Damage";
 
 using test::Configure;
@@ -123,17 +123,17 @@ INSTANTIATE_TEST_SUITE_P(Modes, PlayerLookups,
                                            LookupCase{"Headset", kHeadset}),
                          test::CaseName());
 
-struct HitCase {
+struct DamageCase {
     const char* name;
     int difficulty;  // 0: no settings object
     std::vector<int> strengths;
     std::vector<int> hpAfter;
 };
 
-class PlayerGetHit : public ::testing::TestWithParam<HitCase> {};
+class PlayerGetHit : public ::testing::TestWithParam<DamageCase> {};
 
 TEST_P(PlayerGetHit, DamageFollowsTheDifficulty) {
-    const HitCase& c = GetParam();
+    const DamageCase& c = GetParam();
     Rig r(c.difficulty ? WithDifficulty(c.difficulty) : kDeveloper);
     Player& p = r.player();
     for (size_t i = 0; i < c.strengths.size(); ++i) {
@@ -146,16 +146,16 @@ TEST_P(PlayerGetHit, DamageFollowsTheDifficulty) {
 
 INSTANTIATE_TEST_SUITE_P(
     Difficulties, PlayerGetHit,
-    ::testing::Values(HitCase{"MediumFourHitsKill", 2, {1, 1, 1, 1}, {3, 2, 1, 0}},
-                      HitCase{"HardEachHitCostsOneMore", 3, {1, 1}, {2, 0}},
-                      HitCase{"EasyStrengthOneCostsOne", 1, {1, 1}, {3, 2}},
-                      HitCase{"EasyStrengthThreeCostsTwo", 1, {3}, {2}},
-                      HitCase{"EasyStrengthTwoCostsOne", 1, {2}, {3}},
-                      HitCase{"NoSettingsNoAdjustment", 0, {2, 1}, {2, 1}},
-                      HitCase{"HitsAfterDeathAreIgnored", 3, {3, 1, 5}, {0, 0, 0}},
+    ::testing::Values(DamageCase{"MediumFourHitsKill", 2, {1, 1, 1, 1}, {3, 2, 1, 0}},
+                      DamageCase{"HardEachHitCostsOneMore", 3, {1, 1}, {2, 0}},
+                      DamageCase{"EasyStrengthOneCostsOne", 1, {1, 1}, {3, 2}},
+                      DamageCase{"EasyStrengthThreeCostsTwo", 1, {3}, {2}},
+                      DamageCase{"EasyStrengthTwoCostsOne", 1, {2}, {3}},
+                      DamageCase{"NoSettingsNoAdjustment", 0, {2, 1}, {2, 1}},
+                      DamageCase{"HitsAfterDeathAreIgnored", 3, {3, 1, 5}, {0, 0, 0}},
                       // Strengths come from level data and scripts: no overflow at the ends.
-                      HitCase{"HardGreatestStrength", 3, {INT_MAX}, {4 - 2147483648LL}},
-                      HitCase{"LeastStrengthSaturates", 2, {INT_MIN}, {INT_MAX}}),
+                      DamageCase{"HardGreatestStrength", 3, {INT_MAX}, {4 - 2147483648LL}},
+                      DamageCase{"LeastStrengthSaturates", 2, {INT_MIN}, {INT_MAX}}),
     test::CaseName());
 
 struct WoundCase {

@@ -9,7 +9,7 @@
 namespace hw {
 namespace {
 
-std::shared_ptr<Texture> Build(const std::string& shapes, std::string& error) {
+std::shared_ptr<Texture> BuildShapes(const std::string& shapes, std::string& error) {
     return SpriteRecipe::Build(Json::parse(R"({ "size": [32, 32], "shapes": )" + shapes + " }"),
                                "test", "sprites/test.json", error);
 }
@@ -32,14 +32,15 @@ TEST(TextureRecipe, PatternsRepeatWithoutASeam) {
 
 TEST(TextureRecipe, BricksShowTheirJointsAndStripesTheirShare) {
     std::string error;
-    auto bricks = Build(R"([{ "shape": "bricks", "rows": 2, "columns": 2, "offset": 0, "joint": 0.2,
+    auto bricks =
+        BuildShapes(R"([{ "shape": "bricks", "rows": 2, "columns": 2, "offset": 0, "joint": 0.2,
                               "variation": 0, "color": [1, 0, 0, 1], "jointColor": [0, 0, 1, 1] }])",
-                        error);
+                    error);
     ASSERT_TRUE(bricks) << error;
     EXPECT_GT(bricks->GetPixel(8, 8).r, 0.9f);   // inside a brick
     EXPECT_GT(bricks->GetPixel(8, 16).b, 0.9f);  // on the joint between the courses
     EXPECT_GT(bricks->GetPixel(0, 8).b, 0.4f);   // the joint wraps round the edge
-    auto stripes = Build(R"([{ "shape": "stripes", "count": 2, "fill": 0.25 }])", error);
+    auto stripes = BuildShapes(R"([{ "shape": "stripes", "count": 2, "fill": 0.25 }])", error);
     ASSERT_TRUE(stripes) << error;
     int covered = 0;
     for (int x = 0; x < 32; ++x) covered += stripes->GetPixel(x, 5).a > 0.5f;
@@ -65,7 +66,7 @@ TEST(TextureRecipe, MistakesNameTheFileShapeAndField) {
     for (auto [shapes, expected] : cases) {
         SCOPED_TRACE(shapes);
         std::string error;
-        EXPECT_EQ(Build(shapes, error), nullptr);
+        EXPECT_EQ(BuildShapes(shapes, error), nullptr);
         EXPECT_EQ(error, expected);
     }
 }

@@ -19,10 +19,7 @@ std::vector<std::string> Lines(const std::string& path) {
     return out;
 }
 
-int Mode(const std::filesystem::path& p) {
-    struct stat st {};
-    return ::stat(p.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 0777) : -1;
-}
+using test::Mode;
 
 TEST(Analytics, EventsLandInTheFileOnlyWhileCollectionIsOn) {
     test::TempFolder dir;

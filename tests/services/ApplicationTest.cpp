@@ -16,10 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int Mode(const fs::path& p) {
-    struct stat st {};
-    return ::stat(p.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 0777) : -1;
-}
+using test::Mode;
 
 TEST(AppDataFolder, CreatedOwnerOnlyOnFirstUse) {
     const char* forms[] = {"a/b/data", "a/b/data/", "data"};

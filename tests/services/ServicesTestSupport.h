@@ -1,5 +1,7 @@
 #pragma once
 // Shared by the platform-service tests.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,6 +19,12 @@ inline WorldOptions Options(const std::filesystem::path& dataDir) {
     o.seed = 1;
     o.dataDir = dataDir.string();
     return o;
+}
+
+// The permission bits of a file or folder, -1 if it is missing.
+inline int Mode(const std::filesystem::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 0777) : -1;
 }
 
 // Something to run routines on.

@@ -3,25 +3,14 @@
 #include "progression/SaveTypeGame.h"
 #include "progression/SaveTypePlayer.h"
 #include "storage/KillDuringSaves.h"
+#include "storage/NumberedSaves.h"
 #include "storage/StorageTestSupport.h"
 
 namespace hw {
 namespace {
 
-// Record number i of the stream; every field is derived from i so that a record mixed from
-// two saves is recognised.
-SaveTypePlayer PlayerNumber(int i) {
-    float f = static_cast<float>(i);
-    return {._PlayerPosition = {f, -f, f * 0.5f},
-            ._BodyRotation = {0, f, 0},
-            ._HeadRotation = {f, 0, 1},
-            .HP = i,
-            .Ammunition = i * 3 + 1};
-}
-SaveTypeGame HeaderNumber(int i) {
-    return {
-        ._Date = "1.1.2024", ._Time = "12:00", ._Scene = "Level_" + std::to_string(i), ._Stage = i};
-}
+using test::HeaderNumber;
+using test::PlayerNumber;
 
 // A child saves player record and header in a stream, reporting each finished pair on a
 // pipe; it is killed at a random moment. What is stored afterwards must be the last

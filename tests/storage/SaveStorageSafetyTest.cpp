@@ -8,6 +8,7 @@
 #include "progression/SaveTypePlayer.h"
 #include "progression/SaveTypeSettings.h"
 #include "storage/KillDuringSaves.h"
+#include "storage/NumberedSaves.h"
 #include "storage/StorageTestSupport.h"
 
 namespace hw {
@@ -15,15 +16,10 @@ namespace {
 
 using test::DiagCapture;
 using test::FastOptions;
+using test::HeaderNumber;
+using test::PlayerNumber;
 using test::TempFolder;
 
-SaveTypePlayer PlayerNumber(int i) {
-    float f = static_cast<float>(i);
-    return {._PlayerPosition = {f, -f, f * 0.5f}, .HP = i, .Ammunition = i * 3 + 1};
-}
-SaveTypeGame HeaderNumber(int i) {
-    return {._Date = "1.1.2024", ._Time = "12:00", ._Scene = "Level_2", ._Stage = i};
-}
 SaveBatch SlotNumber(int i) {
     SaveBatch batch;
     batch.Add("Savegame_1/Player", PlayerNumber(i)).Add("Savegame_1/SaveGame", HeaderNumber(i));

@@ -15,6 +15,10 @@
 
 namespace ward::test {
 
+// The rig's head and its camera.
+inline constexpr const char* kHead = "Player/Body/UpperBody/Head";
+inline constexpr const char* kCamera = "Player/Body/UpperBody/Head/Main Camera";
+
 // A 40 x 40 m floor whose top is at y = 0.
 inline constexpr const char* kFloor = R"(
     { "name": "Floor", "position": [0, -0.5, 0],

@@ -27,7 +27,7 @@ namespace {
 constexpr const char* kEyes = "Player/Body/UpperBody/Head/Main Camera";
 
 // The headset menu scene as the game ships it, over its own data folder.
-struct MenuRun {
+struct HeadsetMenuRun {
     test::TempFolder data;
     hw::World world{test::OptionsFor(data)};
 
@@ -68,7 +68,7 @@ struct MenuRun {
     void RunFor(double seconds) { world.Steps(static_cast<int>(seconds * 60 + 0.5)); }
 };
 
-struct HeadsetMenu : MenuRun, ::testing::Test {};
+struct HeadsetMenu : HeadsetMenuRun, ::testing::Test {};
 
 using Press = std::function<void(OculusMainMenu&)>;
 
@@ -171,7 +171,7 @@ TEST(HeadsetMenuSlots, StartTheirGameAtOnceBehindClosingEyesAndFadingSoundWithou
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MenuRun f;
+        HeadsetMenuRun f;
         f.Open([&] { f.SaveHeader(3, "Level_4"); });
         for (const char* level : {"Level_1", "Level_4"}) f.WriteLevel(level);
         f.RunFor(1.5);  // the sound has faded in
@@ -287,7 +287,7 @@ TEST(HeadsetMenuDisplay, RaisesTheRefreshRateToTheHighestOnceTheDisplayListsThem
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MenuRun f;
+        HeadsetMenuRun f;
         hw::HeadsetDisplay::Settings& display = f.world.Module<hw::HeadsetDisplay>().settings();
         display.displayFrequency = c.current;
         display.displayFrequencies = c.listed;
