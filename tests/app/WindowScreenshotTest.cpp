@@ -10,12 +10,14 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Brightness;
+// Each picture is drawn in software: the runs take a fixed 20 frames a second, so that their
+// seconds of play cost a third of the frames.
 using WindowScreenshot = test::WindowedGame;
 
 // The done-when picture: lit geometry, fog, a sprite, 3D text and a canvas label.
 TEST_F(WindowScreenshot, SandboxShowsLitGeometryOverTheUnlitBackground) {
     const fs::path picture = dir_ / "out.png";
-    ASSERT_EQ(RunGame("--scene Sandbox --frames 120", picture), 0);
+    ASSERT_EQ(RunGame("--scene Sandbox --fps 20 --frames 40", picture), 0);
     auto shot = Read(picture);
     ASSERT_TRUE(shot);
     ASSERT_EQ(shot->width(), 1280);
@@ -49,7 +51,7 @@ TEST_F(WindowScreenshot, StereoViewShowsTwoEyesSideBySide) {
     std::ofstream(script) << "at 0.2 screenshot \"" << mono.string() << "\"\n"
                           << "at 0.3 call Settings Settings.StartXR\n"
                           << "at 1.0 quit\n";
-    ASSERT_EQ(RunGame("--scene Sandbox --mode vr --fps 60 --script " + Quoted(script), stereo), 0);
+    ASSERT_EQ(RunGame("--scene Sandbox --mode vr --fps 20 --script " + Quoted(script), stereo), 0);
     auto before = Read(mono), after = Read(stereo);
     ASSERT_TRUE(before && after);
     const float dark = Brightness(*before, 900, 60, 1200, 140);
@@ -94,7 +96,7 @@ TEST_F(WindowScreenshot, TheReticleIsPlainlyVisibleInEachLook) {
                           << "at 1.0 screenshot \"" << positive.string() << "\"\n"
                           << "at 1.05 call " << sprite << " ReticleSprite.NegativeReticle\n"
                           << "at 1.6 quit\n";
-    ASSERT_EQ(RunGame("--scene TestLevel --fps 60 --script " + Quoted(script), negative), 0);
+    ASSERT_EQ(RunGame("--scene TestLevel --fps 20 --script " + Quoted(script), negative), 0);
     auto idleShot = Read(idle), positiveShot = Read(positive), negativeShot = Read(negative);
     ASSERT_TRUE(idleShot && positiveShot && negativeShot);
     EXPECT_GE(CountPixels(*idleShot, 640, 360, 30, White), 40);  // a disc of ~10 px: ~78
@@ -103,7 +105,7 @@ TEST_F(WindowScreenshot, TheReticleIsPlainlyVisibleInEachLook) {
     EXPECT_LT(CountPixels(*negativeShot, 640, 360, 30, White), 40);  // the ring is red now
 
     const fs::path stereo = dir_ / "stereo.png";
-    ASSERT_EQ(RunGame("--scene TestLevel --mode vr --fps 60 --frames 40", stereo), 0);
+    ASSERT_EQ(RunGame("--scene TestLevel --mode vr --fps 20 --frames 14", stereo), 0);
     auto stereoShot = Read(stereo);
     ASSERT_TRUE(stereoShot);
     for (int eyeCentre : {320, 960})

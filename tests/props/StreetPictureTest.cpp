@@ -26,7 +26,8 @@ TEST_F(StreetPicture, LightsChangeThePictureAndTheLampsFollowTheirSwitches) {
                           << "at 3.0 call Lamps/Switch_Lit SwitchLight.SwitchThisLight\n"
                           << "at 3.0 call Lamps/Switch_Off SwitchLight.SwitchThisLight\n"
                           << "at 3.3 quit\n";
-    ASSERT_EQ(RunGame("--scene PropsStreet --fps 60 --script " + Quoted(script), swapped), 0);
+    // 20 frames a second keep the times of the script at a third of the frames to draw.
+    ASSERT_EQ(RunGame("--scene PropsStreet --fps 20 --script " + Quoted(script), swapped), 0);
     auto a = Read(full), b = Read(dark), c = Read(swapped);
     ASSERT_TRUE(a && b && c);
 
