@@ -1,6 +1,8 @@
 // Every scene that has a walkthrough (assets/scenes/NAME.walk.json), played headless by the
 // autoplay bot in developer mode:
-//   BM_Load/NAME   the scene load, navigation bake included (goal: under 50 ms)
+//   BM_Load/NAME   the scene load, navigation bake included (goal: under 50 ms);
+//                  "cpu_ms" is the CPU time of every thread of the load, which a shared
+//                  core does not inflate as it does the wall time
 //   BM_Frame/NAME  one 72 Hz frame of play with every zombie woken by the game's own alarm
 //                  (goal: under 1 % of the frame, 0.14 ms); the level starts again whenever
 //                  the bot is done or the scene changes, outside the timing (manual times
@@ -24,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "ProcessCpu.h"
 #include "app/AutoplayBot.h"
 #include "enemies/Enemy.h"
 #include "platform/core/LaunchHooks.h"
@@ -79,8 +82,10 @@ struct BotRun {
         error = LaunchHooks::RunAll(world, launch);
         if (!error.empty()) return;
         const auto start = Clock::now();
+        const double cpuStart = bench::ProcessCpuMs();
         error = world.LoadSceneNow(scene);
         loadSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+        loadCpuMs = bench::ProcessCpuMs() - cpuStart;
         world.AddFrameBeginHook([this] { bot.Frame(); });
         world.Module<RenderClock>();
     }
@@ -100,10 +105,12 @@ struct BotRun {
     AutoplayBot bot;
     std::string error;
     double loadSeconds = 0;
+    double loadCpuMs = 0;
 };
 
 // Manual times: only the load counts, not the World's making or going away.
 void BM_Load(benchmark::State& state, std::string scene) {
+    double cpu = 0;
     for (auto _ : state) {
         auto run = std::make_unique<BotRun>(scene);
         if (!run->error.empty()) {
@@ -111,7 +118,10 @@ void BM_Load(benchmark::State& state, std::string scene) {
             return;
         }
         state.SetIterationTime(run->loadSeconds);
+        cpu += run->loadCpuMs;
     }
+    if (state.iterations() > 0)
+        state.counters["cpu_ms"] = cpu / static_cast<double>(state.iterations());
 }
 
 void BM_Frame(benchmark::State& state, std::string scene) {
