@@ -2,7 +2,7 @@
 // autoplay bot in developer mode:
 //   BM_Load/NAME   the scene load, navigation bake included (goal: under 50 ms);
 //                  "cpu_ms" is the CPU time of every thread of the load, which a shared
-//                  core does not inflate as it does the wall time
+//                  core does not inflate as it does the wall time; "bake_ms" the bake's part
 //   BM_Frame/NAME  one 72 Hz frame of play with every zombie woken by the game's own alarm
 //                  (goal: under 1 % of the frame, 0.14 ms); the level starts again whenever
 //                  the bot is done or the scene changes, outside the timing (manual times
@@ -31,6 +31,7 @@
 #include "enemies/Enemy.h"
 #include "platform/core/LaunchHooks.h"
 #include "platform/core/World.h"
+#include "platform/nav/NavModule.h"
 
 namespace {
 
@@ -86,6 +87,7 @@ struct BotRun {
         error = world.LoadSceneNow(scene);
         loadSeconds = std::chrono::duration<double>(Clock::now() - start).count();
         loadCpuMs = bench::ProcessCpuMs() - cpuStart;
+        bakeMs = world.Module<NavModule>().mesh().stats().bakeMilliseconds;
         world.AddFrameBeginHook([this] { bot.Frame(); });
         world.Module<RenderClock>();
     }
@@ -106,11 +108,12 @@ struct BotRun {
     std::string error;
     double loadSeconds = 0;
     double loadCpuMs = 0;
+    double bakeMs = 0;
 };
 
 // Manual times: only the load counts, not the World's making or going away.
 void BM_Load(benchmark::State& state, std::string scene) {
-    double cpu = 0;
+    double cpu = 0, bake = 0;
     for (auto _ : state) {
         auto run = std::make_unique<BotRun>(scene);
         if (!run->error.empty()) {
@@ -119,9 +122,13 @@ void BM_Load(benchmark::State& state, std::string scene) {
         }
         state.SetIterationTime(run->loadSeconds);
         cpu += run->loadCpuMs;
+        bake += run->bakeMs;
     }
-    if (state.iterations() > 0)
-        state.counters["cpu_ms"] = cpu / static_cast<double>(state.iterations());
+    if (state.iterations() > 0) {
+        const auto n = static_cast<double>(state.iterations());
+        state.counters["cpu_ms"] = cpu / n;
+        state.counters["bake_ms"] = bake / n;
+    }
 }
 
 void BM_Frame(benchmark::State& state, std::string scene) {

@@ -35,7 +35,8 @@ public:
     // True when Get() will neither make the value nor wait for it.
     bool ready() const {
         if (done_.load(std::memory_order_acquire)) return true;
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_, std::try_to_lock);
+        if (!lock.owns_lock()) return false;  // a reader is making it or waiting for it
         return pending_.valid() &&
                pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     }
