@@ -13,6 +13,7 @@
 #include <string>
 
 #include "GeneratedLevel.h"
+#include "ProcessCpu.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
@@ -112,18 +113,23 @@ void ReportLevel(benchmark::State& state, World& world, double baseMiB) {
     state.counters["heldMiB"] = StatusMiB("VmRSS") - baseMiB;
 }
 
+// The CPU column is the benchmark thread's alone; `processCpuMs` adds the bake's threads.
 void BM_GeneratedLoad(benchmark::State& state) {
     const std::string& file = SceneFile(static_cast<int>(state.range(0)));
+    double cpuMs = 0;
     for (auto _ : state) {
         const double base = BaseMiB();
         ResetPeakMemory();
         World world(Options());
+        const double cpuStart = bench::ProcessCpuMs();
         const auto start = Clock::now();
         const std::string error = world.LoadSceneNow(file);
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        cpuMs += bench::ProcessCpuMs() - cpuStart;
         if (!error.empty()) state.SkipWithError(error.c_str());
         ReportLevel(state, world, base);
     }
+    state.counters["processCpuMs"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_GeneratedLoad)
     ->Arg(100)

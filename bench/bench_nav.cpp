@@ -15,6 +15,7 @@
 #include "DetourNavMeshQuery.h"
 #include "DetourNode.h"
 #include "NavHouse.h"
+#include "ProcessCpu.h"
 #include "platform/nav/NavGeometry.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/internal/NavMeshInternals.h"
@@ -40,12 +41,16 @@ const NavMesh& BakedHouse() {
 void BM_Bake(benchmark::State& state) {
     const House& house = TheHouse();
     NavMesh nav;
+    const double cpuStart = hw::bench::ProcessCpuMs();
     for (auto _ : state) {
         if (!nav.Bake(house.geometry)) {
             state.SkipWithError("bake failed");
             return;
         }
     }
+    // The bake's tiles run on helper threads that the CPU column leaves out.
+    state.counters["processCpuMs"] = benchmark::Counter(hw::bench::ProcessCpuMs() - cpuStart,
+                                                        benchmark::Counter::kAvgIterations);
     state.counters["boxes"] = static_cast<double>(house.boxes.size());
     state.counters["triangles"] = nav.stats().triangleCount;
     state.counters["polys"] = nav.stats().polyCount;

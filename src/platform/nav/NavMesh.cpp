@@ -8,6 +8,8 @@
 #include <string>
 #include <thread>
 
+#include <sched.h>
+
 #include "DetourNavMesh.h"
 #include "DetourNavMeshQuery.h"
 #include "Recast.h"
@@ -86,6 +88,14 @@ void Bounds(const NavGeometry& geometry, float* bmin, float* bmax) {
     }
 }
 
+// The cores this process may run on: threads beyond them only take turns on the same core.
+int UsableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 // Tiles are independent: build them on several threads when there are enough of them to
 // pay for the threads, each result in its own slot so that the mesh comes out the same.
 std::vector<NavTile> BuildTiles(const NavTileBuilder& builder) {
@@ -97,11 +107,9 @@ std::vector<NavTile> BuildTiles(const NavTileBuilder& builder) {
             tiles[static_cast<size_t>(i)] =
                 builder.Build(i % builder.tilesX(), i / builder.tilesX());
     };
-    const int threads =
-        count < kTilesPerThread * 2
-            ? 1
-            : std::min({static_cast<int>(std::max(1u, std::thread::hardware_concurrency())),
-                        kMaxThreads, count / kTilesPerThread});
+    const int threads = count < kTilesPerThread * 2
+                            ? 1
+                            : std::min({UsableCores(), kMaxThreads, count / kTilesPerThread});
     std::vector<std::thread> pool;
     for (int t = 1; t < threads; ++t) pool.emplace_back(work);
     work();
