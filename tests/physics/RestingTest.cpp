@@ -154,5 +154,52 @@ INSTANTIATE_TEST_SUITE_P(
                       WorldChange{"NothingAtAll", {0, 0.5f, 0}, true, [](RestingScene&) {}, 0, 0}),
     CaseName());
 
+// Runs a change once, from the first FixedUpdate after it is armed.
+class FixedStepChange : public Behaviour {
+public:
+    std::function<void()> change;
+    void FixedUpdate() override {
+        if (!change) return;
+        change();
+        change = nullptr;
+    }
+};
+
+// A step may skip its look at the colliders when nothing moved since the frame began; what a
+// FixedUpdate changes must still count in that frame's own steps.
+TEST(Resting, AChangeMadeBetweenTheStepsOfAFrameCountsInThatFrame) {
+    struct Case {
+        const char* name;
+        Vector3 volumeAt;
+        std::function<void(RestingScene&)> change;
+        const char* volumeLayer;
+    };
+    const Case cases[] = {
+        {"volume moved onto the crate",
+         {5, 0.5f, 0},
+         [](RestingScene& s) {
+             s.volume->transform().SetPosition({0.5f, 0.5f, 0});
+         },
+         "Default"},
+        {"crate moved to a layer that meets the volume",
+         {0, 0.5f, 0},
+         [](RestingScene& s) { s.crate->SetLayer(Layer(*s.world, "Default")); },
+         "Ignore Player"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RestingScene s(c.volumeAt, true, c.volumeLayer);
+        ASSERT_TRUE(RestingScene::Asleep(*s.crate));
+        auto& changer = s.world->Find("Floor")->AddComponent<FixedStepChange>();
+        s.world->Step();  // the frame that starts it
+        s.journal.clear();
+        changer.change = [&] { c.change(s); };
+        // One frame of three fixed steps: the change comes in its first.
+        s.world->Step(0.06);
+        EXPECT_EQ(Count(s.journal, "Crate.TriggerEnter(Volume)"), 1);
+        EXPECT_EQ(Count(s.journal, "Volume.TriggerEnter(Crate)"), 1);
+    }
+}
+
 }  // namespace
 }  // namespace hw::test

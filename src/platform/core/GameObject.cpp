@@ -15,7 +15,9 @@ void GameObject::SetTag(std::string tag) {
 }
 
 void GameObject::SetLayer(int layer) {
+    if (layer_ == (layer & 31)) return;
     layer_ = layer & 31;
+    world_->lifecycle().OnLayerChanged();
 }
 
 void GameObject::SetActive(bool active) {

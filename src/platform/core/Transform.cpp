@@ -20,6 +20,10 @@ void Transform::Touch() {
     version_ = ++globalTransformVersion;
 }
 
+uint64_t Transform::latestVersion() {
+    return globalTransformVersion;
+}
+
 uint64_t Transform::version() const {
     uint64_t v = version_;
     for (Transform* p = parent_; p; p = p->parent_) v = std::max(v, p->version_);

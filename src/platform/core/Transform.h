@@ -59,6 +59,10 @@ public:
     // Bumped on every change of this transform or an ancestor's; lets the physics layer
     // notice moved colliders cheaply.
     uint64_t version() const;
+    // The newest version given to any transform: while it stays the same, nothing moved.
+    static uint64_t latestVersion();
+    // Asks the processor for what version() reads, ahead of a walk over many transforms.
+    static void Prefetch(const Transform& t) { __builtin_prefetch(&t.parent_); }
 
 private:
     friend class GameObject;
@@ -66,12 +70,13 @@ private:
     void Touch();
     void DetachFromParent();
 
+    // Side by side, so that version() reads one cache line of a root.
+    Transform* parent_ = nullptr;
+    uint64_t version_ = 1;
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
-    Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
-    uint64_t version_ = 1;
 };
 
 }  // namespace hw

@@ -89,6 +89,8 @@ public:
     // Changes whenever a search by tag, activity or component may find something else, so
     // that a search asked every frame can keep its answer until then.
     uint64_t hierarchyVersion() const { return lifecycle_.version(); }
+    // Changes whenever an object's layer does.
+    uint64_t layerVersion() const { return lifecycle_.layerVersion(); }
 
     // Visits objects in hierarchy order: loaded scenes, then the persistent scene.
     void ForEachObject(const std::function<void(GameObject&)>& visit, bool includeInactive) const {

@@ -269,13 +269,13 @@ void RecordKeeper::ResolveSubtree(const Transform& root) {
 
 // ------------------------------------------------------------------ keeping up
 
-void RecordKeeper::Refresh(ColliderRecord& r, bool shapes) {
-    const uint64_t v = r.transform->version();
+void RecordKeeper::Refresh(ColliderRecord& r, Look look) {
+    const uint64_t v = look.moves ? r.transform->version() : r.version;
     // A scale change bumps the version; the scale itself is only worth reading then.
-    const bool reshaped = (shapes && !(r.collider->shape() == r.params)) ||
+    const bool reshaped = (look.shapes && !(r.collider->shape() == r.params)) ||
                           (v != r.version && !(r.transform->lossyScale() == r.scale));
     if (v == r.version && !reshaped) {
-        if (r.inWorld && r.collider->gameObject().layer() != r.layer) Place(r);
+        if (look.layers && r.inWorld && r.collider->gameObject().layer() != r.layer) Place(r);
         return;
     }
     if (v != r.version) ResolveFamily(r);
@@ -414,11 +414,36 @@ void RecordKeeper::PlaceFresh() {
 }
 
 void RecordKeeper::Sync(bool shapes) {
+    const bool fresh = !fresh_.empty();
     PlaceFresh();
     fresh_.clear();
-    for (BodyRecord* b : bodyList_) RefreshBody(*b);
-    for (ColliderRecord* r : ordered_) Refresh(*r, shapes);
+    // Taken before the walk: whatever changes during it is seen by the next one.
+    const uint64_t moves = Transform::latestVersion();
+    const uint64_t layers = world_.layerVersion();
+    const Look look{shapes, fresh || moves != syncedMoves_, fresh || layers != syncedLayers_};
+    syncedMoves_ = moves;
+    syncedLayers_ = layers;
+    if (look.moves || look.layers)
+        for (BodyRecord* b : bodyList_) RefreshBody(*b);
+    RefreshAll(look);
     RebuildDirtyBodies();
+}
+
+// A level's colliders lie all over memory, and each refresh waits on the transform and the
+// collider it reads: ask for those a few records ahead so that the waits overlap.
+void RecordKeeper::RefreshAll(Look look) {
+    if (!look.shapes && !look.moves && !look.layers) return;
+    constexpr size_t kAhead = 8;
+    const size_t n = ordered_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) {
+            const ColliderRecord& next = *ordered_[i + kAhead];
+            if (look.moves) Transform::Prefetch(*next.transform);
+            if (look.shapes) __builtin_prefetch(next.collider);
+            if (look.layers) __builtin_prefetch(&next.collider->gameObject());
+        }
+        Refresh(*ordered_[i], look);
+    }
 }
 
 void RecordKeeper::RefreshFresh() {

@@ -37,8 +37,15 @@ public:
     void Sync(bool shapes = true);
     // Only the colliders registered since the last sync.
     void RefreshFresh();
-    // Takes up the transform, layer and (with `shapes`) the shape fields of one collider.
-    void Refresh(ColliderRecord& r, bool shapes = true);
+    // What a refresh looks at: a walk leaves out what cannot have changed since the last.
+    struct Look {
+        bool shapes = true;
+        bool moves = true;
+        bool layers = true;
+    };
+    // Takes up the transform, layer and shape fields of one collider, as far as `look` says.
+    void Refresh(ColliderRecord& r, Look look);
+    void Refresh(ColliderRecord& r) { Refresh(r, Look{}); }
     void RefreshBody(BodyRecord& b);
     // After a step: bodies write their transforms, their colliders follow.
     void WriteBack();
@@ -72,6 +79,7 @@ private:
     btCollisionShape* BuildCompound(BodyRecord& b);
     void RebuildDirtyBodies();
     void PlaceFresh();
+    void RefreshAll(Look look);
     void Stamp(ColliderRecord& r);
 
     World& world_;
@@ -86,6 +94,10 @@ private:
     std::unordered_map<const void*, int> families_;
     int nextFamily_ = 1;
     long epoch_ = 0;
+    // What the last walk over every record had seen: while neither changes, no transform
+    // moved and no layer changed, so a sync without shapes has nothing to take up.
+    uint64_t syncedMoves_ = 0;
+    uint64_t syncedLayers_ = 0;
     std::vector<ColliderRecord*> changed_;  // in this epoch
     Vector3 gravity_{0, -9.81f, 0};
 };
