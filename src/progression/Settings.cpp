@@ -124,6 +124,11 @@ void Settings::SetGraphics(int level) {
     graphics = level;
 }
 
+void Settings::Step(int Settings::*preference, int (*step)(int)) {
+    TakeSavedRecord();
+    this->*preference = step(this->*preference);
+}
+
 void Settings::SetLaunchGraphics(int level) {
     graphics = level;
     graphicsFromLaunch_ = true;

@@ -47,6 +47,8 @@ public:
     void SetDifficulty(int level);
     int Graphics() const;
     void SetGraphics(int level);
+    // A menu's arrow: `difficulty` or `graphics` one step on from the player's choice.
+    void Step(int Settings::*preference, int (*step)(int));
     // The level given on the command line: it stays, whatever the saved record says.
     void SetLaunchGraphics(int level);
 

@@ -150,23 +150,23 @@ void MainMenu::RefreshSelectorTexts() {
     MenuParts::SetText(_DifficultyText, DifficultyText(_Settings->Difficulty()));
 }
 
-void MainMenu::Select(int (Settings::*get)() const, void (Settings::*set)(int), int (*step)(int)) {
+void MainMenu::Select(int Settings::*level, int (*step)(int)) {
     Click();
-    if (Settings* s = _Settings.get()) (s->*set)(step((s->*get)()));
+    if (Settings* s = _Settings.get()) s->Step(level, step);
     RefreshSelectorTexts();
 }
 
 void MainMenu::SettingsMenu_GraphicsLeft() {
-    Select(&Settings::Graphics, &Settings::SetGraphics, StepDown);
+    Select(&Settings::graphics, StepDown);
 }
 void MainMenu::SettingsMenu_GraphicsRight() {
-    Select(&Settings::Graphics, &Settings::SetGraphics, StepUp);
+    Select(&Settings::graphics, StepUp);
 }
 void MainMenu::SettingsMenu_DifficultyLeft() {
-    Select(&Settings::Difficulty, &Settings::SetDifficulty, StepDown);
+    Select(&Settings::difficulty, StepDown);
 }
 void MainMenu::SettingsMenu_DifficultyRight() {
-    Select(&Settings::Difficulty, &Settings::SetDifficulty, StepUp);
+    Select(&Settings::difficulty, StepUp);
 }
 
 // --- savegame panel ----------------------------------------------------------------------

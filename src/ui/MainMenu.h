@@ -82,7 +82,7 @@ private:
     void ChooseSlot(int slot);
     void AskDelete(int slot);
     void RefreshSelectorTexts();
-    void Select(int (Settings::*get)() const, void (Settings::*set)(int), int (*step)(int));
+    void Select(int Settings::*level, int (*step)(int));
     void SetMode(bool vr, bool controller, bool vrTouch);
     void OpenAddress(const char* name);
     void LoadGame();

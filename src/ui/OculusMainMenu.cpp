@@ -125,24 +125,23 @@ void OculusMainMenu::SettingsMenu_Back() {
     Click();
 }
 
-void OculusMainMenu::Select(int (Settings::*get)() const, void (Settings::*set)(int),
-                            int (*step)(int)) {
-    if (Settings* s = _Settings.get()) (s->*set)(step((s->*get)()));
+void OculusMainMenu::Select(int Settings::*level, int (*step)(int)) {
+    if (Settings* s = _Settings.get()) s->Step(level, step);
     RefreshSelectorTexts();
     Click();
 }
 
 void OculusMainMenu::SettingsMenu_GraphicsLeft() {
-    Select(&Settings::Graphics, &Settings::SetGraphics, StepDown);
+    Select(&Settings::graphics, StepDown);
 }
 void OculusMainMenu::SettingsMenu_GraphicsRight() {
-    Select(&Settings::Graphics, &Settings::SetGraphics, StepUp);
+    Select(&Settings::graphics, StepUp);
 }
 void OculusMainMenu::SettingsMenu_DifficultyLeft() {
-    Select(&Settings::Difficulty, &Settings::SetDifficulty, StepDown);
+    Select(&Settings::difficulty, StepDown);
 }
 void OculusMainMenu::SettingsMenu_DifficultyRight() {
-    Select(&Settings::Difficulty, &Settings::SetDifficulty, StepUp);
+    Select(&Settings::difficulty, StepUp);
 }
 
 void OculusMainMenu::SavegameMenu_Back() {

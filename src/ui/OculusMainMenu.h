@@ -65,7 +65,7 @@ private:
     void TestSlots();
     void RefreshSlots();
     void RefreshSelectorTexts();
-    void Select(int (Settings::*get)() const, void (Settings::*set)(int), int (*step)(int));
+    void Select(int Settings::*level, int (*step)(int));
     // Saves the settings and applies the graphics level as the engine's quality level.
     void KeepSettings();
     void ChooseSlot(int slot);

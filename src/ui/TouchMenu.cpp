@@ -100,23 +100,23 @@ hw::Routine TouchMenu::CloseSettingsMenu() {
     MenuParts::SetActive(_ActiveMenu, true);
 }
 
-void TouchMenu::Select(int (Settings::*get)() const, void (Settings::*set)(int), int (*step)(int)) {
-    if (Settings* s = _Settings.get()) (s->*set)(step((s->*get)()));
+void TouchMenu::Select(int Settings::*level, int (*step)(int)) {
+    if (Settings* s = _Settings.get()) s->Step(level, step);
     RefreshSettingsTexts();
     Click();
 }
 
 void TouchMenu::SettingsMenu_GraphicsLeft() {
-    Select(&Settings::Graphics, &Settings::SetGraphics, StepDown);
+    Select(&Settings::graphics, StepDown);
 }
 void TouchMenu::SettingsMenu_GraphicsRight() {
-    Select(&Settings::Graphics, &Settings::SetGraphics, StepUp);
+    Select(&Settings::graphics, StepUp);
 }
 void TouchMenu::SettingsMenu_DifficultyLeft() {
-    Select(&Settings::Difficulty, &Settings::SetDifficulty, StepDown);
+    Select(&Settings::difficulty, StepDown);
 }
 void TouchMenu::SettingsMenu_DifficultyRight() {
-    Select(&Settings::Difficulty, &Settings::SetDifficulty, StepUp);
+    Select(&Settings::difficulty, StepUp);
 }
 
 void TouchMenu::ShowGDPRDialogue() {

@@ -57,7 +57,7 @@ private:
     void Click();
     void RefreshSettingsTexts();
     // One selector step of a settings level, shown and clicked.
-    void Select(int (Settings::*get)() const, void (Settings::*set)(int), int (*step)(int));
+    void Select(int Settings::*level, int (*step)(int));
     // Unfreezes, shows the loading panel and replaces this scene with `scene` at once.
     void Leave(const char* scene);
     hw::Routine CloseSettingsMenu();

@@ -140,24 +140,23 @@ void VRPauseMenu::RefreshSettingsTexts() {
     Parts::SetText(_DifficultyText, DifficultyText(_Settings->Difficulty()));
 }
 
-void VRPauseMenu::Select(int (Settings::*get)() const, void (Settings::*set)(int),
-                         int (*step)(int)) {
-    if (Settings* s = _Settings.get()) (s->*set)(step((s->*get)()));
+void VRPauseMenu::Select(int Settings::*level, int (*step)(int)) {
+    if (Settings* s = _Settings.get()) s->Step(level, step);
     RefreshSettingsTexts();
     Click();
 }
 
 void VRPauseMenu::SettingsMenu_GraphicsLeft() {
-    Select(&Settings::Graphics, &Settings::SetGraphics, StepDown);
+    Select(&Settings::graphics, StepDown);
 }
 void VRPauseMenu::SettingsMenu_GraphicsRight() {
-    Select(&Settings::Graphics, &Settings::SetGraphics, StepUp);
+    Select(&Settings::graphics, StepUp);
 }
 void VRPauseMenu::SettingsMenu_DifficultyLeft() {
-    Select(&Settings::Difficulty, &Settings::SetDifficulty, StepDown);
+    Select(&Settings::difficulty, StepDown);
 }
 void VRPauseMenu::SettingsMenu_DifficultyRight() {
-    Select(&Settings::Difficulty, &Settings::SetDifficulty, StepUp);
+    Select(&Settings::difficulty, StepUp);
 }
 
 void VRPauseMenu::PauseMenu_ExitGame() {

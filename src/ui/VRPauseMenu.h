@@ -67,7 +67,7 @@ private:
     void FaceViewHeading();
     void Click();
     void RefreshSettingsTexts();
-    void Select(int (Settings::*get)() const, void (Settings::*set)(int), int (*step)(int));
+    void Select(int Settings::*level, int (*step)(int));
 };
 
 }  // namespace ward
