@@ -5,6 +5,7 @@
 //   bench_generated_level --benchmark_repetitions=5 --benchmark_report_aggregates_only
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -87,13 +88,26 @@ void ResetPeakMemory() {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
+// This run's own folder for its scene files and save data: two builds compared at once must
+// not read each other's scenes. Taken away at exit.
+const std::filesystem::path& RunFolder() {
+    static const struct Folder {
+        std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                     ("hw-bench-generated-" + std::to_string(getpid()));
+        Folder() { std::filesystem::create_directories(path); }
+        ~Folder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    } folder;
+    return folder.path;
+}
+
 const std::string& SceneFile(int objects) {
     static std::map<int, std::string> files;
     std::string& file = files[objects];
     if (file.empty()) {
-        file = (std::filesystem::temp_directory_path() /
-                ("hw-bench-generated-" + std::to_string(objects) + ".json"))
-                   .string();
+        file = (RunFolder() / ("generated-" + std::to_string(objects) + ".json")).string();
         std::ofstream(file) << bench::GeneratedLevel::SceneJson(objects);
     }
     return file;
@@ -102,7 +116,7 @@ const std::string& SceneFile(int objects) {
 WorldOptions Options() {
     WorldOptions o;
     o.seed = 1;
-    o.dataDir = (std::filesystem::temp_directory_path() / "hw-bench-generated-data").string();
+    o.dataDir = (RunFolder() / "data").string();
     return o;
 }
 
