@@ -127,10 +127,12 @@ void ReportLevel(benchmark::State& state, World& world, double baseMiB) {
     state.counters["heldMiB"] = StatusMiB("VmRSS") - baseMiB;
 }
 
-// The CPU column is the benchmark thread's alone; `processCpuMs` adds the bake's threads.
+// The CPU column is the benchmark thread's alone; `processCpuMs` adds the bake's threads,
+// `bakeCpuMs` is the bake's share of it and `restCpuMs` everything else the load does.
 void BM_GeneratedLoad(benchmark::State& state) {
     const std::string& file = SceneFile(static_cast<int>(state.range(0)));
     double cpuMs = 0;
+    double bakeCpuMs = 0;
     for (auto _ : state) {
         const double base = BaseMiB();
         ResetPeakMemory();
@@ -140,10 +142,16 @@ void BM_GeneratedLoad(benchmark::State& state) {
         const std::string error = world.LoadSceneNow(file);
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         cpuMs += bench::ProcessCpuMs() - cpuStart;
+        bakeCpuMs += world.Module<NavModule>().mesh().stats().bakeCpuMilliseconds;
         if (!error.empty()) state.SkipWithError(error.c_str());
         ReportLevel(state, world, base);
     }
-    state.counters["processCpuMs"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
+    auto perLoad = [](double ms) {
+        return benchmark::Counter(ms, benchmark::Counter::kAvgIterations);
+    };
+    state.counters["processCpuMs"] = perLoad(cpuMs);
+    state.counters["bakeCpuMs"] = perLoad(bakeCpuMs);
+    state.counters["restCpuMs"] = perLoad(cpuMs - bakeCpuMs);
 }
 BENCHMARK(BM_GeneratedLoad)
     ->Arg(100)

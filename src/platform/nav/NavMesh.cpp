@@ -9,6 +9,7 @@
 #include <thread>
 
 #include <sched.h>
+#include <time.h>
 
 #include "DetourNavMesh.h"
 #include "DetourNavMeshQuery.h"
@@ -96,9 +97,16 @@ int UsableCores() {
     return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 // Tiles are independent: build them on several threads when there are enough of them to
 // pay for the threads, each result in its own slot so that the mesh comes out the same.
-std::vector<NavTile> BuildTiles(const NavTileBuilder& builder) {
+// `helperCpuMs` gets the CPU time of the threads started here.
+std::vector<NavTile> BuildTiles(const NavTileBuilder& builder, double& helperCpuMs) {
     const int count = builder.tilesX() * builder.tilesZ();
     std::vector<NavTile> tiles(static_cast<size_t>(count));
     std::atomic<int> next{0};
@@ -110,10 +118,16 @@ std::vector<NavTile> BuildTiles(const NavTileBuilder& builder) {
     const int threads = count < kTilesPerThread * 2
                             ? 1
                             : std::min({UsableCores(), kMaxThreads, count / kTilesPerThread});
+    std::vector<double> helperMs(static_cast<size_t>(threads), 0.0);
     std::vector<std::thread> pool;
-    for (int t = 1; t < threads; ++t) pool.emplace_back(work);
+    for (int t = 1; t < threads; ++t)
+        pool.emplace_back([&, t] {
+            work();
+            helperMs[static_cast<size_t>(t)] = ThreadCpuMs();
+        });
     work();
     for (std::thread& t : pool) t.join();
+    for (double ms : helperMs) helperCpuMs += ms;
     return tiles;
 }
 
@@ -259,6 +273,7 @@ std::string NavMesh::Impl::AddTiles(const NavTileBuilder& builder, std::vector<N
 
 bool NavMesh::Bake(const NavGeometry& geometry, const NavBakeSettings& s) {
     const auto started = std::chrono::steady_clock::now();
+    const double cpuStarted = ThreadCpuMs();
     Clear();
     impl_->settings = s;
     impl_->stats.triangleCount = geometry.triangleCount();
@@ -275,7 +290,8 @@ bool NavMesh::Bake(const NavGeometry& geometry, const NavBakeSettings& s) {
     impl_->stats.gridHeight = height;
 
     const NavTileBuilder builder(geometry, s, bmin, bmax, kTileCells);
-    std::vector<NavTile> tiles = BuildTiles(builder);
+    double helperCpuMs = 0;
+    std::vector<NavTile> tiles = BuildTiles(builder, helperCpuMs);
     const std::string failed = impl_->AddTiles(builder, tiles);
     if (!failed.empty()) return Fail(failed);
 
@@ -291,6 +307,7 @@ bool NavMesh::Bake(const NavGeometry& geometry, const NavBakeSettings& s) {
     impl_->stats.bakeMilliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
             .count();
+    impl_->stats.bakeCpuMilliseconds = ThreadCpuMs() - cpuStarted + helperCpuMs;
 
     char line[160];
     std::snprintf(line, sizeof line,

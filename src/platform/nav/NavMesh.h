@@ -38,6 +38,7 @@ struct NavBakeStats {
     int gridWidth = 0;  // cells
     int gridHeight = 0;
     double bakeMilliseconds = 0;
+    double bakeCpuMilliseconds = 0;  // of every thread the bake ran on
 };
 
 // Complete reaches the goal; Partial ends at the reachable point nearest to it (goal on
