@@ -23,8 +23,6 @@ public:
 
     static std::string SceneJson(int objects) {
         const float side = FloorSide(objects);
-        const int perRow = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(objects))));
-        const float cell = side / static_cast<float>(perRow);
         std::string out = fmt::format(
             R"({{ "scene": "Generated{}",
   "settings": {{ "navigation": {{ "agentRadius": 0.3, "agentHeight": 1.8, "maxClimb": 0.35, "maxSlope": 45 }} }},
@@ -35,12 +33,23 @@ public:
       "components": [ {{ "type": "BoxCollider" }}, {{ "type": "MeshRenderer", "mesh": "cube" }} ] }})",
             objects, side, side);
         for (int i = 0; i < objects; ++i) {
-            const float x = -side / 2 + cell * (static_cast<float>(i % perRow) + 0.5f);
-            const float z = -side / 2 + cell * (static_cast<float>(i / perRow) + 0.5f);
-            out += ",\n    " + Object(i, x, z, Size(i));
+            const Spot spot = SpotOf(i, objects);
+            out += ",\n    " + Object(i, spot.x, spot.z, spot.size);
         }
         out += "\n  ]\n}\n";
         return out;
+    }
+
+    // Where object `i` of `objects` stands on the floor (centred on the origin) and its size.
+    struct Spot {
+        float x, z, size;
+    };
+    static Spot SpotOf(int i, int objects) {
+        const float side = FloorSide(objects);
+        const int perRow = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(objects))));
+        const float cell = side / static_cast<float>(perRow);
+        return {-side / 2 + cell * (static_cast<float>(i % perRow) + 0.5f),
+                -side / 2 + cell * (static_cast<float>(i / perRow) + 0.5f), Size(i)};
     }
 
 private:

@@ -14,6 +14,7 @@
 #include "DetourNavMesh.h"
 #include "DetourNavMeshQuery.h"
 #include "DetourNode.h"
+#include "GeneratedLevel.h"
 #include "NavHouse.h"
 #include "ProcessCpu.h"
 #include "platform/nav/NavGeometry.h"
@@ -22,6 +23,7 @@
 
 namespace {
 
+using hw::NavGeometry;
 using hw::NavMesh;
 using hw::Vector3;
 
@@ -57,6 +59,40 @@ void BM_Bake(benchmark::State& state) {
 }
 BENCHMARK(BM_Bake)->Unit(benchmark::kMillisecond);
 
+// The static part of the generated 10,000-object level (its floor and 6,000 boxes), baked
+// at the cell size in centimetres given as the argument.
+NavGeometry GeneratedFloor(int objects) {
+    using Level = hw::bench::GeneratedLevel;
+    NavGeometry geometry;
+    const float side = Level::FloorSide(objects);
+    geometry.AddBox({0, -0.5f, 0}, {side / 2, 0.5f, side / 2});
+    for (int i = 0; i < objects; ++i) {
+        if (Level::KindOf(i) != Level::Kind::StaticBox) continue;
+        const Level::Spot spot = Level::SpotOf(i, objects);
+        geometry.AddBox({spot.x, spot.size, spot.z}, {spot.size / 2, spot.size, spot.size / 2});
+    }
+    return geometry;
+}
+
+void BM_BakeGeneratedFloor(benchmark::State& state) {
+    static const NavGeometry floor = GeneratedFloor(10000);
+    hw::NavBakeSettings settings;
+    settings.cellSize = static_cast<float>(state.range(0)) / 100.0f;
+    NavMesh nav;
+    const double cpuStart = hw::bench::ProcessCpuMs();
+    for (auto _ : state) {
+        if (!nav.Bake(floor, settings)) {
+            state.SkipWithError("bake failed");
+            return;
+        }
+    }
+    state.counters["processCpuMs"] = benchmark::Counter(hw::bench::ProcessCpuMs() - cpuStart,
+                                                        benchmark::Counter::kAvgIterations);
+    state.counters["tiles"] = nav.stats().tileCount;
+    state.counters["polys"] = nav.stats().polyCount;
+}
+BENCHMARK(BM_BakeGeneratedFloor)->Arg(10)->Arg(15)->Arg(20)->Arg(30)->Unit(benchmark::kMillisecond);
+
 void BM_PathNavMesh(benchmark::State& state) {
     const House& house = TheHouse();
     const NavMesh& nav = BakedHouse();
@@ -67,6 +103,10 @@ void BM_PathNavMesh(benchmark::State& state) {
     }
     if (path.status != hw::NavPathStatus::Complete) state.SkipWithError("path not complete");
     state.counters["corners"] = static_cast<double>(path.corners.size());
+    float length = 0;
+    for (size_t i = 1; i < path.corners.size(); ++i)
+        length += Vector3::Distance(path.corners[i - 1], path.corners[i]);
+    state.counters["length"] = length;
 }
 BENCHMARK(BM_PathNavMesh)->Unit(benchmark::kMicrosecond);
 

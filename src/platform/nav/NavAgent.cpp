@@ -31,6 +31,9 @@ namespace {
 
 // A corner counts as reached this close; surface moves end within float noise of their goal.
 constexpr float kCornerReached = 0.01f;
+// Walking exactly the way left to the stopping point can leave a float's rounding of it
+// (1e-7 m at 1 m): that counts as there, or the agent would want its full speed forever.
+constexpr float kStopReached = 1e-4f;
 
 float Flat(Vector3 a, Vector3 b) {
     return std::hypot(a.x - b.x, a.z - b.z);
@@ -147,7 +150,7 @@ Vector3 NavAgent::desiredVelocity() const {
     if (stopped_ || !hasPath()) return Vector3::zero();
     const Vector3 at = transform().position();
     const float toStop = RemainingFrom(at) - stoppingDistance;
-    if (toStop <= 0) return Vector3::zero();
+    if (toStop <= kStopReached) return Vector3::zero();
     for (size_t i = next_; i < path_.corners.size(); ++i) {
         const Vector3 corner = path_.corners[i];
         const float d = Flat(at, corner);
@@ -195,7 +198,7 @@ void NavAgent::Step(const NavMesh& mesh, float dt) {
     Transform& t = transform();
     const Vector3 start = t.position();
     const float toStop = RemainingFrom(start) - stoppingDistance;
-    if (toStop <= 0) {
+    if (toStop <= kStopReached) {
         ownSpeed_ = 0;
         return;
     }

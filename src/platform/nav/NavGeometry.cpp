@@ -42,6 +42,7 @@ void NavGeometry::AddBox(Vector3 centre, Vector3 halfExtents, Quaternion rotatio
         1, 5, 6, 1, 6, 2,  // +x
     };
     const int base = static_cast<int>(vertices_.size());
+    boxes_.push_back({base, triangleCount()});
     for (const Vector3& c : corners) vertices_.push_back(centre + rotation * c);
     for (int i : kFaces) indices_.push_back(base + i);
 }
@@ -49,6 +50,7 @@ void NavGeometry::AddBox(Vector3 centre, Vector3 halfExtents, Quaternion rotatio
 void NavGeometry::Clear() {
     vertices_.clear();
     indices_.clear();
+    boxes_.clear();
 }
 
 }  // namespace hw

@@ -29,19 +29,24 @@ void NavModule::SceneLoaded(Scene& scene) {
     std::vector<Vector3> vertices;
     std::vector<int> indices;
     std::vector<const Collider*> owners;
-    world().Module<PhysicsWorld>().CollectStaticTriangles(BakeLayers(world().project()), vertices,
-                                                          indices,
-                                                          /*markedStaticOnly=*/true, &owners);
+    std::vector<StaticBox> boxes;  // filled as solids by the bake
+    world().Module<PhysicsWorld>().CollectStaticTriangles(
+        BakeLayers(world().project()), vertices, indices,
+        /*markedStaticOnly=*/true, &owners, &boxes);
     const std::string what = "nav: scene \"" + scene.name() + "\": ";
-    if (const Collider* far = FarCollider(vertices, indices, owners)) {
+    NavGeometry geometry;
+    geometry.AddTriangles(vertices, indices);
+    for (const StaticBox& box : boxes) {
+        geometry.AddBox(box.center, box.halfExtents, box.rotation);
+        owners.resize(static_cast<size_t>(geometry.triangleCount()), box.owner);
+    }
+    if (const Collider* far = FarCollider(geometry.vertices(), geometry.indices(), owners)) {
         ClearMesh();
         Log::Diag(what + "collider of \"" + far->gameObject().name() + "\" reaches beyond " +
                   std::to_string(static_cast<int>(NavMesh::kMaxCoordinate)) +
                   " m from the origin, no navigation mesh");
         return;
     }
-    NavGeometry geometry;
-    geometry.AddTriangles(vertices, indices);
     if (geometry.empty()) {
         ClearMesh();
         Log::Diag(what + "no static colliders on the walkable layers, no navigation mesh");

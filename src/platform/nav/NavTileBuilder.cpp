@@ -9,12 +9,14 @@
 #include "Recast.h"
 #include "platform/core/Log.h"
 #include "platform/nav/NavGeometry.h"
+#include "platform/nav/NavSolidBox.h"
 
 namespace hw {
 
 namespace {
 
 constexpr unsigned short kWalkableFlag = 1;  // the default query filter rejects flag 0
+constexpr int kTopAndBottom = 4;             // a box's first triangles
 
 // Collects Recast's complaints; a tile may be built on any thread, so they are handed back
 // with the tile rather than logged here.
@@ -74,34 +76,65 @@ void NavTileBuilder::BucketTriangles(const NavGeometry& geometry) {
     const std::vector<int>& idx = geometry.indices();
     const int nt = geometry.triangleCount();
     areas_.assign(static_cast<size_t>(nt), RC_NULL_AREA);
+    for (int t = 0; t < nt; ++t) {
+        const Vector3& a = v[static_cast<size_t>(idx[t * 3])];
+        const Vector3 n = Vector3::Cross(v[static_cast<size_t>(idx[t * 3 + 1])] - a,
+                                         v[static_cast<size_t>(idx[t * 3 + 2])] - a);
+        const float len = n.magnitude();
+        if (len > 0 && std::fabs(n.y) / len > walkableCos) areas_[t] = RC_WALKABLE_AREA;
+    }
+    // Upright boxes are filled as solids in place of their top and bottom (their first four
+    // triangles); their sides are still rasterised, which marks the cells along an edge
+    // lying on a cell boundary on both sides of it, as the faces always did.
+    std::vector<char> filled(static_cast<size_t>(nt), 0);
+    for (const NavGeometry::Box& box : geometry.boxes()) {
+        std::optional<NavSolidBox> solid =
+            NavSolidBox::From(geometry, box, areas_[static_cast<size_t>(box.firstTriangle)]);
+        if (!solid) continue;
+        solids_.push_back(*solid);
+        std::fill_n(filled.begin() + box.firstTriangle, kTopAndBottom, 1);
+    }
+
     tileTris_.assign(static_cast<size_t>(tilesX_ * tilesZ_), {});
+    tileSolids_.assign(static_cast<size_t>(tilesX_ * tilesZ_), {});
+    for (int t = 0; t < nt; ++t) {
+        if (filled[static_cast<size_t>(t)]) continue;
+        const Vector3& a = v[static_cast<size_t>(idx[t * 3])];
+        const Vector3& b = v[static_cast<size_t>(idx[t * 3 + 1])];
+        const Vector3& c = v[static_cast<size_t>(idx[t * 3 + 2])];
+        ForEachTileNear(std::min({a.x, b.x, c.x}), std::max({a.x, b.x, c.x}),
+                        std::min({a.z, b.z, c.z}), std::max({a.z, b.z, c.z}),
+                        [&](size_t tile) { tileTris_[tile].push_back(t); });
+    }
+    for (size_t i = 0; i < solids_.size(); ++i) {
+        const NavSolidBox& box = solids_[i];
+        ForEachTileNear(box.minX(), box.maxX(), box.minZ(), box.maxZ(),
+                        [&](size_t tile) { tileSolids_[tile].push_back(static_cast<int>(i)); });
+    }
+}
+
+// Every tile whose bordered box the footprint touches.
+template <class Visit>
+void NavTileBuilder::ForEachTileNear(float minX, float maxX, float minZ, float maxZ,
+                                     Visit visit) const {
     const float width = tileWidth();
     const float border = borderCells_ * settings_.cellSize;
     auto tileOf = [&](float p, float origin, int count) {
         return std::clamp(static_cast<int>(std::floor((p - origin) / width)), 0, count - 1);
     };
-    for (int t = 0; t < nt; ++t) {
-        const Vector3& a = v[static_cast<size_t>(idx[t * 3])];
-        const Vector3& b = v[static_cast<size_t>(idx[t * 3 + 1])];
-        const Vector3& c = v[static_cast<size_t>(idx[t * 3 + 2])];
-        const Vector3 n = Vector3::Cross(b - a, c - a);
-        const float len = n.magnitude();
-        if (len > 0 && std::fabs(n.y) / len > walkableCos) areas_[t] = RC_WALKABLE_AREA;
-        // Every tile whose bordered box the triangle's footprint touches.
-        const int x0 = tileOf(std::min({a.x, b.x, c.x}) - border, bmin_[0], tilesX_);
-        const int x1 = tileOf(std::max({a.x, b.x, c.x}) + border, bmin_[0], tilesX_);
-        const int z0 = tileOf(std::min({a.z, b.z, c.z}) - border, bmin_[2], tilesZ_);
-        const int z1 = tileOf(std::max({a.z, b.z, c.z}) + border, bmin_[2], tilesZ_);
-        for (int z = z0; z <= z1; ++z)
-            for (int x = x0; x <= x1; ++x)
-                tileTris_[static_cast<size_t>(z * tilesX_ + x)].push_back(t);
-    }
+    const int x0 = tileOf(minX - border, bmin_[0], tilesX_);
+    const int x1 = tileOf(maxX + border, bmin_[0], tilesX_);
+    const int z0 = tileOf(minZ - border, bmin_[2], tilesZ_);
+    const int z1 = tileOf(maxZ + border, bmin_[2], tilesZ_);
+    for (int z = z0; z <= z1; ++z)
+        for (int x = x0; x <= x1; ++x) visit(static_cast<size_t>(z * tilesX_ + x));
 }
 
 NavTile NavTileBuilder::Build(int tx, int tz) const {
     const NavBakeSettings& s = settings_;
     const std::vector<int>& tris = tileTris_[static_cast<size_t>(tz * tilesX_ + tx)];
-    if (tris.empty()) return {};
+    const std::vector<int>& solids = tileSolids_[static_cast<size_t>(tz * tilesX_ + tx)];
+    if (tris.empty() && solids.empty()) return {};
 
     rcConfig cfg{};
     cfg.cs = s.cellSize;
@@ -146,6 +179,9 @@ NavTile NavTileBuilder::Build(int tx, int tz) const {
                               indices.data(), areas.data(), static_cast<int>(areas.size()), *solid,
                               cfg.walkableClimb))
         return Failed(ctx, "rasterising failed");
+    for (int i : solids)
+        if (!solids_[static_cast<size_t>(i)].Fill(ctx, *solid, cfg.walkableClimb))
+            return Failed(ctx, "rasterising failed");
 
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/nav/NavMesh.h"
+#include "platform/nav/NavSolidBox.h"
 
 struct rcConfig;
 struct rcPolyMesh;
@@ -53,6 +54,8 @@ public:
 
 private:
     void BucketTriangles(const NavGeometry& geometry);
+    template <class Visit>
+    void ForEachTileNear(float minX, float maxX, float minZ, float maxZ, Visit visit) const;
     NavTile Package(rcPolyMesh& pmesh, rcPolyMeshDetail& dmesh, int tx, int tz,
                     const rcConfig& cfg) const;
 
@@ -66,7 +69,9 @@ private:
     std::vector<float> verts_;
     std::vector<int> indices_;
     std::vector<unsigned char> areas_;        // per triangle: walkable by slope or not
-    std::vector<std::vector<int>> tileTris_;  // per tile, the three indices of each triangle
+    std::vector<std::vector<int>> tileTris_;  // per tile, the triangles it rasterises
+    std::vector<NavSolidBox> solids_;
+    std::vector<std::vector<int>> tileSolids_;  // per tile, the solids it fills
 };
 
 }  // namespace hw

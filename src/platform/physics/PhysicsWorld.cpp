@@ -263,12 +263,17 @@ void PhysicsWorld::CapsuleMoved(const CharacterCapsule& capsule) {
 
 void PhysicsWorld::CollectStaticTriangles(uint32_t layerMask, std::vector<Vector3>& vertices,
                                           std::vector<int>& indices, bool markedStaticOnly,
-                                          std::vector<const Collider*>* owners) {
+                                          std::vector<const Collider*>* owners,
+                                          std::vector<StaticBox>* boxes) {
     impl_->records.Sync();
     for (const ColliderRecord* r : impl_->records.colliders()) {
         if (r->mover() || r->trigger) continue;
         if (markedStaticOnly && !r->collider->gameObject().isStatic()) continue;
         if (!((layerMask >> (r->collider->gameObject().layer() & 31)) & 1u)) continue;
+        if (boxes && r->geo.kind == ColliderKind::Box) {
+            boxes->push_back({r->geo.center, r->geo.halfExtents, r->geo.rotation, r->collider});
+            continue;
+        }
         r->geo.AppendTriangles(vertices, indices);
         if (owners) owners->resize(indices.size() / 3, r->collider);
     }

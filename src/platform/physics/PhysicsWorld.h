@@ -33,6 +33,14 @@ struct QueryRecord {
     RaycastHit first;  // the closest hit of casts
 };
 
+// A static box collider placed in the world, for readers that take boxes as solids.
+struct StaticBox {
+    Vector3 center;
+    Vector3 halfExtents;
+    Quaternion rotation;
+    const Collider* owner = nullptr;
+};
+
 // Two colliders that touch (a collision) or overlap (with a trigger) after the last step.
 struct ContactPair {
     Collider* a = nullptr;
@@ -111,10 +119,12 @@ public:
     // moving with a capsule), appended to `vertices` / `indices` (three per triangle, wound
     // so that cross(b - a, c - a) points out of the solid). With `markedStaticOnly`, only
     // colliders whose object is marked static count (what may move later stays out);
-    // `owners`, when given, gets the collider of each appended triangle.
+    // `owners`, when given, gets the collider of each appended triangle. With `boxes`, box
+    // colliders are appended there instead of as triangles.
     void CollectStaticTriangles(uint32_t layerMask, std::vector<Vector3>& vertices,
                                 std::vector<int>& indices, bool markedStaticOnly = false,
-                                std::vector<const Collider*>* owners = nullptr);
+                                std::vector<const Collider*>* owners = nullptr,
+                                std::vector<StaticBox>* boxes = nullptr);
 
     // --- inspection (tests, tools)
     int colliderCount() const;
