@@ -17,6 +17,15 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     return project->LayersCollide(o0->getUserIndex3(), o1->getUserIndex3());
 }
 
+void BulletDynamics::predictUnconstraintMotion(btScalar timeStep) {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+        body->applyDamping(timeStep);
+        body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    }
+}
+
 // Small pools: every World has a physics world, most hold a handful of contacts.
 btDefaultCollisionConstructionInfo BulletWorld::PoolSizes() {
     btDefaultCollisionConstructionInfo info;
@@ -30,6 +39,26 @@ BulletWorld::BulletWorld(const ProjectSettings& project) {
     dynamics.getPairCache()->setOverlapFilterCallback(&filter);
     // Static colliders keep their boxes; the ones that move are updated by hand.
     dynamics.setForceUpdateAllAabbs(false);
+}
+
+void BulletWorld::AddStill(btCollisionObject& object, int group, int mask) {
+    btVector3 lo, hi;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+    object.setBroadphaseHandle(broadphase.createProxy(
+        lo, hi, object.getCollisionShape()->getShapeType(), &object, group, mask, &dispatcher));
+}
+
+void BulletWorld::Remove(btRigidBody& object) {
+    if (object.getWorldArrayIndex() >= 0) {
+        dynamics.removeRigidBody(&object);
+        return;
+    }
+    // Bullet would look for it in its object list, where it never was.
+    if (btBroadphaseProxy* proxy = object.getBroadphaseHandle()) {
+        broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
+        broadphase.destroyProxy(proxy, &dispatcher);
+        object.setBroadphaseHandle(nullptr);
+    }
 }
 
 }  // namespace hw

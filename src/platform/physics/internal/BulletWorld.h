@@ -15,17 +15,32 @@ struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+// Bullet's world, where a sleeping body is not moved ahead each step only to stay put.
+class BulletDynamics : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void predictUnconstraintMotion(btScalar timeStep) override;
+};
+
 struct BulletWorld {
     btDefaultCollisionConfiguration config{PoolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+    BulletDynamics dynamics{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
 
     explicit BulletWorld(const ProjectSettings& project);
 
     static BulletWorld& Of(PhysicsWorld& physics);
+
+    // Objects that never move by themselves (static and query-only colliders) are only put
+    // in the broadphase, where queries and pairs find them: each step of Bullet walks every
+    // object of its world, and a level's static ones far outnumber the rest.
+    void AddStill(btCollisionObject& object, int group, int mask);
+    void Remove(btRigidBody& object);
 
 private:
     static btDefaultCollisionConstructionInfo PoolSizes();

@@ -35,7 +35,7 @@ RecordKeeper::~RecordKeeper() {
         b->rb->record_ = nullptr;
     }
     for (ColliderRecord* r : ordered_) {
-        if (r->inWorld) bullet_.dynamics.removeRigidBody(r->object.get());
+        if (r->inWorld) bullet_.Remove(*r->object);
         r->collider->record_ = nullptr;
     }
 }
@@ -111,7 +111,7 @@ bool RecordKeeper::RemoveCollider(Collider& collider) {
     auto it = recs_.find(&collider);
     if (it == recs_.end()) return false;
     ColliderRecord& r = *it->second;
-    if (r.inWorld) bullet_.dynamics.removeRigidBody(r.object.get());
+    if (r.inWorld) bullet_.Remove(*r.object);
     BodyRecord* body = r.body;
     if (body) std::erase(body->members, &r);
     std::erase(ordered_, &r);
@@ -185,7 +185,7 @@ void RecordKeeper::Place(ColliderRecord& r, bool force) {
     btRigidBody& o = *r.object;
     if (r.inWorld && !force && role == r.role && layer == r.layer && r.family == r.placedFamily)
         return;
-    if (r.inWorld) bullet_.dynamics.removeRigidBody(&o);
+    if (r.inWorld) bullet_.Remove(o);
     r.role = role;
     r.layer = layer;
     r.placedFamily = r.family;
@@ -204,7 +204,10 @@ void RecordKeeper::Place(ColliderRecord& r, bool force) {
     o.setInterpolationWorldTransform(r.pose());
     o.setLinearVelocity(btVector3(0, 0, 0));
     o.setAngularVelocity(btVector3(0, 0, 0));
-    bullet_.dynamics.addRigidBody(&o, 1, -1);
+    if (role == kRoleKinematic)
+        bullet_.dynamics.addRigidBody(&o, 1, -1);
+    else
+        bullet_.AddStill(o, 1, -1);
     o.forceActivationState(role == kRoleKinematic ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     r.inWorld = true;
     Stamp(r);
