@@ -4,6 +4,8 @@
 #include <functional>
 
 #include "PhysicsFixture.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/physics/CapsuleCollider.h"
 
 namespace hw::test {
 namespace {
@@ -198,6 +200,121 @@ TEST(Resting, AChangeMadeBetweenTheStepsOfAFrameCountsInThatFrame) {
         s.world->Step(0.06);
         EXPECT_EQ(Count(s.journal, "Crate.TriggerEnter(Volume)"), 1);
         EXPECT_EQ(Count(s.journal, "Volume.TriggerEnter(Crate)"), 1);
+    }
+}
+
+// The physics world hears of changes instead of looking at every collider each step: a
+// change that reaches a collider through its parents, its scale or a field set by name must
+// count like one made to the collider itself.
+TEST(Resting, ChangesThatReachATriggerByOtherWaysCount) {
+    struct Case {
+        const char* name;
+        Vector3 volumeAt;
+        std::function<void(RestingScene&)> setUp;  // before the frames that settle it
+        std::function<void(RestingScene&)> change;
+        const char* trigger;  // the object whose notifications the crate gets
+        long enters, exits;
+    };
+    auto holder = [](RestingScene& s, Vector3 at) -> Transform& {
+        Transform& t = s.world->CreateGameObject("Holder").transform();
+        t.SetPosition(at);
+        s.volume->transform().SetParent(&t);
+        return t;
+    };
+    auto setField = [](Component& c, const char* type, const char* field, Json value) {
+        std::string error;
+        ASSERT_TRUE(
+            TypeRegistry::Instance().Find(type)->FindField(field)->read(c, value, {}, error))
+            << error;
+    };
+    const Case cases[] = {
+        {"the volume's parent moved onto it",
+         {5, 0.5f, 0},
+         [&](RestingScene& s) {
+             holder(s, {5, 0, 0});
+         },
+         [](RestingScene& s) {
+             s.world->Find("Holder")->transform().SetPosition({0.5f, 0, 0});
+         },
+         "Volume",
+         1,
+         0},
+        {"the volume's grandparent moved it away",
+         {0, 0.5f, 0},
+         [&](RestingScene& s) {
+             Transform& top = s.world->CreateGameObject("Grandparent").transform();
+             holder(s, {0, 0, 0}).SetParent(&top);
+         },
+         [](RestingScene& s) {
+             s.world->Find("Grandparent")->transform().SetPosition({5, 0, 0});
+         },
+         "Volume",
+         0,
+         1},
+        {"the volume's parent scaled up to reach it",
+         {2.5f, 0.5f, 0},
+         [&](RestingScene& s) {
+             holder(s, {2.5f, 0.5f, 0});
+         },
+         [](RestingScene& s) {
+             s.world->Find("Holder")->transform().SetLocalScale({2.5f, 1, 1});
+         },
+         "Volume",
+         1,
+         0},
+        {"the volume's size set by name, as scripts do",
+         {2.5f, 0.5f, 0},
+         nullptr,
+         [&](RestingScene& s) {
+             setField(*s.volume, "BoxCollider", "size", Json::array({4, 2, 2}));
+         },
+         "Volume",
+         1,
+         0},
+        {"a trigger sphere grown to reach it",
+         {5, 0.5f, 0},
+         [](RestingScene& s) {
+             GameObject& ball = s.world->CreateGameObject("Ball");
+             ball.transform().SetPosition({2, 0.5f, 0});
+             auto& sphere = ball.AddComponent<SphereCollider>();
+             sphere.SetIsTrigger(true);
+         },
+         [](RestingScene& s) {
+             s.world->Find("Ball")->GetComponent<SphereCollider>()->radius = 1.8f;
+         },
+         "Ball",
+         1,
+         0},
+        {"a trigger capsule lengthened to reach it",
+         {5, 0.5f, 0},
+         [](RestingScene& s) {
+             GameObject& pill = s.world->CreateGameObject("Pill");
+             pill.transform().SetPosition({2, 0.5f, 0});
+             auto& capsule = pill.AddComponent<CapsuleCollider>();
+             capsule.radius = 0.3f;
+             capsule.height = 1;
+             capsule.direction = CapsuleDirection::X;
+             capsule.SetIsTrigger(true);
+         },
+         [](RestingScene& s) {
+             s.world->Find("Pill")->GetComponent<CapsuleCollider>()->height = 3.6f;
+         },
+         "Pill",
+         1,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RestingScene s(c.volumeAt);
+        if (c.setUp) c.setUp(s);
+        s.world->Steps(3);
+        ASSERT_TRUE(RestingScene::Asleep(*s.crate));
+        s.journal.clear();
+        c.change(s);
+        s.world->Steps(5);
+        const std::string trigger = c.trigger;
+        EXPECT_EQ(Count(s.journal, "Crate.TriggerEnter(" + trigger + ")"), c.enters);
+        EXPECT_EQ(Count(s.journal, "Crate.TriggerExit(" + trigger + ")"), c.exits);
     }
 }
 

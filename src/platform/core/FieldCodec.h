@@ -53,6 +53,13 @@ struct StructField {
 template <class T, class M>
 StructField(const char*, M T::*) -> StructField<T, M>;
 
+// The value a member field holds as far as scene files see it: the member's own type, unless
+// the member wraps a value (and converts to it); specialise next to such a wrapper.
+template <class M>
+struct FieldValue {
+    using type = M;
+};
+
 // How a field's value is read from and written to its JSON form. Read returns false and
 // sets `error` (what was expected) on a value of the wrong type.
 template <class T, class = void>

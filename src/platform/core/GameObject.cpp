@@ -17,7 +17,7 @@ void GameObject::SetTag(std::string tag) {
 void GameObject::SetLayer(int layer) {
     if (layer_ == (layer & 31)) return;
     layer_ = layer & 31;
-    world_->lifecycle().OnLayerChanged();
+    if (transform_->followed_) world_->transformWatch().Changed(*transform_);
 }
 
 void GameObject::SetActive(bool active) {

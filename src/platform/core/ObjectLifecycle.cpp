@@ -169,6 +169,7 @@ void ObjectLifecycle::ActivateTree(GameObject& root) {
 
 void ObjectLifecycle::EraseObjects(const std::vector<GameObject*>& doomed) {
     for (GameObject* g : doomed) {
+        world_.transformWatch().Forget(g->transform());
         size_t idx = g->worldIndex_;
         std::swap(objects_[idx], objects_.back());
         objects_[idx]->worldIndex_ = idx;

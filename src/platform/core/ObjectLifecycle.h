@@ -48,12 +48,10 @@ public:
     void OnComponentAttached(Component& component, uint32_t callbacks);
     void OnBehaviourEnabledChanged(Behaviour& behaviour);
     void OnTagChanged() { ++version_; }
-    void OnLayerChanged() { ++layerVersion_; }
 
     // Changes whenever what a search by tag, activity or component finds may have changed:
     // objects and components made or destroyed, tags, activity, enabling, parents, scenes.
     uint64_t version() const { return version_; }
-    uint64_t layerVersion() const { return layerVersion_; }
 
 private:
     GameObject& CreateObject(Scene& scene, std::string name, Transform* parent, bool constructing);
@@ -74,7 +72,6 @@ private:
     RoutineScheduler& routines_;
     uint64_t nextSerial_ = 1;
     uint64_t version_ = 1;
-    uint64_t layerVersion_ = 1;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Object*> destroyQueue_;
     struct TimedDestroy {

@@ -18,10 +18,7 @@ Vector3 Divide(Vector3 v, Vector3 s) {
 
 void Transform::Touch() {
     version_ = ++globalTransformVersion;
-}
-
-uint64_t Transform::latestVersion() {
-    return globalTransformVersion;
+    if (followed_) world().transformWatch().Changed(*this);
 }
 
 uint64_t Transform::version() const {
@@ -122,6 +119,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     parent_ = newParent;
     if (newParent) {
         newParent->children_.push_back(this);
+        if (followed_) TransformWatch::Follow(*newParent);
         go.scene_ = newParent->gameObject().scene_;
     } else {
         go.world().lifecycle().AddRoot(go, *go.scene_);

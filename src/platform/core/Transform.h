@@ -56,23 +56,23 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
     size_t GetSiblingIndex() const;
 
-    // Bumped on every change of this transform or an ancestor's; lets the physics layer
-    // notice moved colliders cheaply.
+    // Bumped on every change of this transform or an ancestor's: tells the physics world
+    // whether a collider it was told about really moved.
     uint64_t version() const;
-    // The newest version given to any transform: while it stays the same, nothing moved.
-    static uint64_t latestVersion();
-    // Asks the processor for what version() reads, ahead of a walk over many transforms.
-    static void Prefetch(const Transform& t) { __builtin_prefetch(&t.parent_); }
+    // Whether the World's transform watch follows this transform (see TransformWatch).
+    bool followed() const { return followed_; }
 
 private:
     friend class GameObject;
     friend class ObjectLifecycle;
+    friend class TransformWatch;
     void Touch();
     void DetachFromParent();
 
-    // Side by side, so that version() reads one cache line of a root.
     Transform* parent_ = nullptr;
     uint64_t version_ = 1;
+    bool followed_ = false;
+    int changedSlot_ = -1;  // in the watch's list of changed transforms
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();

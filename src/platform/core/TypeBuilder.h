@@ -19,18 +19,20 @@ public:
 
     template <class M, class C>
     TypeBuilder& Field(const char* name, M C::*member) {
+        using V = typename FieldValue<M>::type;
         static_assert(std::is_base_of_v<C, T>);
-        static_assert(FieldCodec<M>::supported, "no scene-file form for this field type");
+        static_assert(FieldCodec<V>::supported, "no scene-file form for this field type");
         info_.fields.push_back(
-            {name, FieldCodec<M>::Kind(),
+            {name, FieldCodec<V>::Kind(),
              [member](Component& c, const Json& j, const ResolveContext& ctx, std::string& err) {
-                 M value{};
-                 if (!FieldCodec<M>::Read(j, value, ctx, err)) return false;
+                 V value{};
+                 if (!FieldCodec<V>::Read(j, value, ctx, err)) return false;
                  static_cast<T&>(c).*member = std::move(value);
                  return true;
              },
              [member](const Component& c) {
-                 return FieldCodec<M>::Write(static_cast<const T&>(c).*member);
+                 return FieldCodec<V>::Write(
+                     static_cast<const V&>(static_cast<const T&>(c).*member));
              }});
         return *this;
     }

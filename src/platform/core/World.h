@@ -20,6 +20,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneSwitcher.h"
 #include "platform/core/Time.h"
+#include "platform/core/TransformWatch.h"
 #include "platform/core/WorldModule.h"
 
 namespace hw {
@@ -89,8 +90,8 @@ public:
     // Changes whenever a search by tag, activity or component may find something else, so
     // that a search asked every frame can keep its answer until then.
     uint64_t hierarchyVersion() const { return lifecycle_.version(); }
-    // Changes whenever an object's layer does.
-    uint64_t layerVersion() const { return lifecycle_.layerVersion(); }
+    // The transforms the physics world follows, and which of them changed.
+    TransformWatch& transformWatch() { return transformWatch_; }
 
     // Visits objects in hierarchy order: loaded scenes, then the persistent scene.
     void ForEachObject(const std::function<void(GameObject&)>& visit, bool includeInactive) const {
@@ -168,6 +169,7 @@ private:
     ProjectSettings project_;
     AssetCache assets_;
     RoutineScheduler routines_;
+    TransformWatch transformWatch_;  // outlives the objects, which report to it to the end
     FrameLoop loop_;
     ObjectLifecycle lifecycle_;
     SceneSwitcher scenes_;

@@ -13,7 +13,7 @@ HW_REGISTER_COMPONENT(CapsuleCollider) {
 }
 
 ColliderShape CapsuleCollider::shape() const {
-    return ColliderShape::Capsule(center, radius, height, static_cast<int>(direction));
+    return ColliderShape::Capsule(center, radius, height, static_cast<int>(direction.get()));
 }
 
 }  // namespace hw

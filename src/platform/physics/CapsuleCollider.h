@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/FieldCodec.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/ShapeField.h"
 
 namespace hw {
 
@@ -15,12 +16,13 @@ struct EnumNames<CapsuleDirection> {
 // A capsule along one local axis; `height` is the total length, both caps included.
 class CapsuleCollider : public Collider {
 public:
-    Vector3 center;
-    float radius = 0.5f;
-    float height = 2.0f;
-    CapsuleDirection direction = CapsuleDirection::Y;
+    ShapeField<Vector3> center{this, {}};
+    ShapeField<float> radius{this, 0.5f};
+    ShapeField<float> height{this, 2.0f};
+    ShapeField<CapsuleDirection> direction{this, CapsuleDirection::Y};
 
     ColliderShape shape() const override;
+    bool reportsShapeChanges() const override { return true; }
 };
 
 }  // namespace hw

@@ -53,6 +53,12 @@ void Collider::SetIsTrigger(bool trigger) {
             physics->ColliderTriggerChanged(*this);
 }
 
+void Collider::ShapeChanged() {
+    if (record_)
+        if (auto* physics = world().FindModule<PhysicsWorld>())
+            physics->ColliderShapeChanged(*this);
+}
+
 Rigidbody* Collider::attachedRigidbody() const {
     if (record_)
         if (auto* physics = world().FindModule<PhysicsWorld>()) return physics->BodyOf(*this);

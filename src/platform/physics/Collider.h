@@ -48,6 +48,11 @@ public:
     Rigidbody* attachedRigidbody() const;
 
     virtual ColliderShape shape() const = 0;
+    // Tells the physics world that shape() changed; it takes the change up at the next frame.
+    void ShapeChanged();
+    // Whether every change of shape() is told (the fields are ShapeFields); the shapes of
+    // the others are compared every frame.
+    virtual bool reportsShapeChanges() const { return false; }
 
     // For the hit records, which may hold no collider.
     static GameObject* ObjectOf(const Collider* c);

@@ -103,6 +103,10 @@ void PhysicsWorld::ColliderTriggerChanged(Collider& collider) {
     impl_->records.TriggerChanged(collider);
 }
 
+void PhysicsWorld::ColliderShapeChanged(Collider& collider) {
+    impl_->records.ShapeChanged(collider);
+}
+
 void PhysicsWorld::AddBody(Rigidbody& body) {
     impl_->records.AddBody(body);
 }

@@ -141,6 +141,7 @@ public:
     void RemoveCollider(Collider& collider);
     void ColliderDestroyed(Collider& collider);
     void ColliderTriggerChanged(Collider& collider);
+    void ColliderShapeChanged(Collider& collider);
     void AddBody(Rigidbody& body);
     void RemoveBody(Rigidbody& body);
     void BodyChanged(Rigidbody& body);

@@ -24,6 +24,7 @@ struct BodyRecord {
     std::unique_ptr<btSphereShape> placeholder;
     std::vector<ColliderRecord*> members;
     uint64_t version = 0;
+    uint64_t mark = 0;  // the last sync that took it up
     bool dirty = true;
     bool inWorld = false;
     Vector3 velocityBefore;  // at the start of the current step

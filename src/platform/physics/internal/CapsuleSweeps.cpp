@@ -115,8 +115,7 @@ std::vector<CapsuleContact> CapsuleSweeps::Contacts(const CharacterCapsule& caps
 }
 
 void CapsuleSweeps::Moved(const CharacterCapsule& capsule) {
-    for (ColliderRecord* r : records_.colliders())
-        if (r->capsule == &capsule) records_.Refresh(*r);
+    records_.RefreshCapsule(capsule);
 }
 
 }  // namespace hw

@@ -49,7 +49,10 @@ struct ColliderRecord {
     int layer = 0;
     bool trigger = false;
     bool inWorld = false;
-    long changedIn = -1;  // the record keeper's epoch of its last change
+    long changedIn = -1;        // the record keeper's epoch of its last change
+    uint64_t mark = 0;          // the last sync that took it up
+    bool shapePending = false;  // its shape fields were set since
+    bool polled = false;        // its collider does not report shape changes
     btTransform localInBody = btTransform::getIdentity();
 
     bool mover() const { return body || capsule; }

@@ -17,10 +17,13 @@ namespace hw {
 namespace {
 
 template <class T>
+bool BySerial(const T* a, const T* b) {
+    return a->serial < b->serial;
+}
+
+template <class T>
 void InsertOrdered(std::vector<T*>& list, T* item) {
-    list.insert(std::upper_bound(list.begin(), list.end(), item,
-                                 [](T* a, T* b) { return a->serial < b->serial; }),
-                item);
+    list.insert(std::upper_bound(list.begin(), list.end(), item, BySerial<T>), item);
 }
 
 }  // namespace
@@ -90,6 +93,7 @@ void RecordKeeper::AddCollider(Collider& collider) {
     r.transform = &collider.transform();
     r.serial = collider.creationSerial();
     r.trigger = collider.isTrigger();
+    r.polled = !collider.reportsShapeChanges();
     r.BuildShape();
     r.version = r.transform->version();
     btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, r.shape.get());
@@ -98,6 +102,8 @@ void RecordKeeper::AddCollider(Collider& collider) {
     recs_.emplace(&collider, std::move(owned));
     InsertOrdered(ordered_, &r);
     collider.record_ = &r;
+    if (r.polled) polled_.push_back(&r);
+    TransformWatch::Follow(*r.transform);
     // Placed in the world at the next sync or query, or by its body: a crate's collider
     // joins before the crate's body, and taking it out again to give it to the body costs
     // a walk over the whole world.
@@ -117,6 +123,8 @@ bool RecordKeeper::RemoveCollider(Collider& collider) {
     std::erase(ordered_, &r);
     std::erase(fresh_, &r);
     if (Changed(r)) std::erase(changed_, &r);
+    if (r.shapePending) std::erase(shapeChanged_, &r);
+    if (r.polled) std::erase(polled_, &r);
     collider.record_ = nullptr;
     const bool wasCapsule = r.capsule == &collider;
     recs_.erase(it);
@@ -145,6 +153,7 @@ void RecordKeeper::AddBody(Rigidbody& body) {
     bodies_.emplace(&body, std::move(owned));
     InsertOrdered(bodyList_, &b);
     body.record_ = &b;
+    TransformWatch::Follow(*b.transform);
     ResolveSubtree(body.transform());
     RebuildBody(b);
 }
@@ -161,6 +170,7 @@ void RecordKeeper::RemoveBody(Rigidbody& body) {
     std::vector<ColliderRecord*> members = b.members;
     for (ColliderRecord* r : members) r->body = nullptr;
     std::erase(bodyList_, &b);
+    std::erase(dirtyBodies_, &b);
     body.record_ = nullptr;
     bodies_.erase(it);
     for (ColliderRecord* r : members) {
@@ -233,11 +243,11 @@ void RecordKeeper::ResolveFamily(ColliderRecord& r) {
     if (body != r.body) {
         if (r.body) {
             std::erase(r.body->members, &r);
-            r.body->dirty = true;
+            MarkDirty(*r.body);
         }
         if (body) {
             InsertOrdered(body->members, &r);
-            body->dirty = true;
+            MarkDirty(*body);
         }
         r.body = body;
         Stamp(r);
@@ -261,9 +271,7 @@ void RecordKeeper::ResolveSubtree(const Transform& root) {
         open.insert(open.end(), t->children().begin(), t->children().end());
     }
     // Creation order, as the Bullet world's own order follows from it.
-    std::sort(found.begin(), found.end(), [](const ColliderRecord* a, const ColliderRecord* b) {
-        return a->serial < b->serial;
-    });
+    std::sort(found.begin(), found.end(), BySerial<ColliderRecord>);
     for (ColliderRecord* r : found) {
         ResolveFamily(*r);
         if (r->inWorld) Place(*r);
@@ -285,7 +293,7 @@ void RecordKeeper::Refresh(ColliderRecord& r, Look look) {
     if (reshaped) {
         r.BuildShape();
         // The body's compound holds the old shape: rebuild it before anything steps.
-        if (r.body) r.body->dirty = true;
+        if (r.body) MarkDirty(*r.body);
     } else {
         r.geo = ColliderGeometry::From(r.params, r.transform->position(), r.transform->rotation(),
                                        r.scale);
@@ -308,7 +316,7 @@ void RecordKeeper::NoteMovedOnBody(ColliderRecord& r) {
     const float turned =
         std::fabs(std::fabs(local.getRotation().dot(r.localInBody.getRotation())) - 1);
     if ((local.getOrigin() - r.localInBody.getOrigin()).length2() > 1e-10f || turned > 1e-6f)
-        r.body->dirty = true;
+        MarkDirty(*r.body);
 }
 
 // A kinematic body moves by its transform only; made dynamic again it starts still.
@@ -389,7 +397,7 @@ void RecordKeeper::RebuildBody(BodyRecord& b) {
 }
 
 void RecordKeeper::RefreshBody(BodyRecord& b) {
-    if (b.rb->gameObject().layer() != b.layer) b.dirty = true;
+    if (b.rb->gameObject().layer() != b.layer) MarkDirty(b);
     if (b.dirty) {
         RebuildBody(b);
         return;
@@ -406,8 +414,18 @@ void RecordKeeper::RefreshBody(BodyRecord& b) {
     b.version = v;
 }
 
+void RecordKeeper::MarkDirty(BodyRecord& b) {
+    if (!b.dirty) dirtyBodies_.push_back(&b);
+    b.dirty = true;
+}
+
+// In creation order, as a walk over every body would go.
 void RecordKeeper::RebuildDirtyBodies() {
-    for (BodyRecord* b : bodyList_)
+    if (dirtyBodies_.empty()) return;
+    std::vector<BodyRecord*> dirty;
+    dirty.swap(dirtyBodies_);
+    std::sort(dirty.begin(), dirty.end(), BySerial<BodyRecord>);
+    for (BodyRecord* b : dirty)
         if (b->dirty) RebuildBody(*b);
 }
 
@@ -416,37 +434,78 @@ void RecordKeeper::PlaceFresh() {
         if (!r->inWorld) Place(*r, true);
 }
 
+void RecordKeeper::ShapeChanged(Collider& collider) {
+    ColliderRecord* r = RecordOf(collider);
+    if (!r || r->shapePending) return;
+    r->shapePending = true;
+    shapeChanged_.push_back(r);
+}
+
+void RecordKeeper::Collect(ColliderRecord* r) {
+    if (r->mark == mark_) return;
+    r->mark = mark_;
+    collected_.push_back(r);
+}
+
+void RecordKeeper::CollectUnder(const Transform& root) {
+    std::vector<const Transform*> open{&root};
+    while (!open.empty()) {
+        const Transform* t = open.back();
+        open.pop_back();
+        for (const auto& c : t->gameObject().components()) {
+            if (auto* collider = dynamic_cast<const Collider*>(c.get())) {
+                if (ColliderRecord* r = RecordOf(*collider)) Collect(r);
+            } else if (auto* rb = dynamic_cast<const Rigidbody*>(c.get())) {
+                BodyRecord* b = RecordOf(*rb);
+                if (b && b->mark != mark_) {
+                    b->mark = mark_;
+                    collectedBodies_.push_back(b);
+                }
+            }
+        }
+        // Nothing below a transform that is not followed carries a record.
+        for (const Transform* child : t->children())
+            if (child->followed()) open.push_back(child);
+    }
+}
+
+// Bodies first, then colliders, each in creation order, as a walk over all of them would go.
+void RecordKeeper::RefreshCollected(Look look) {
+    std::sort(collectedBodies_.begin(), collectedBodies_.end(), BySerial<BodyRecord>);
+    for (BodyRecord* b : collectedBodies_) RefreshBody(*b);
+    std::sort(collected_.begin(), collected_.end(), BySerial<ColliderRecord>);
+    for (ColliderRecord* r : collected_) Refresh(*r, look);
+    collected_.clear();
+    collectedBodies_.clear();
+}
+
 void RecordKeeper::Sync(bool shapes) {
-    const bool fresh = !fresh_.empty();
+    ++mark_;
     PlaceFresh();
+    for (ColliderRecord* r : fresh_) Collect(r);
     fresh_.clear();
-    // Taken before the walk: whatever changes during it is seen by the next one.
-    const uint64_t moves = Transform::latestVersion();
-    const uint64_t layers = world_.layerVersion();
-    const Look look{shapes, fresh || moves != syncedMoves_, fresh || layers != syncedLayers_};
-    syncedMoves_ = moves;
-    syncedLayers_ = layers;
-    if (look.moves || look.layers)
-        for (BodyRecord* b : bodyList_) RefreshBody(*b);
-    RefreshAll(look);
+    for (Transform* t : world_.transformWatch().Take())
+        if (t) CollectUnder(*t);
+    if (shapes) {
+        for (ColliderRecord* r : shapeChanged_) {
+            r->shapePending = false;
+            Collect(r);
+        }
+        shapeChanged_.clear();
+        for (ColliderRecord* r : polled_) Collect(r);
+    }
+    RefreshCollected(Look{shapes, true, true});
     RebuildDirtyBodies();
 }
 
-// A level's colliders lie all over memory, and each refresh waits on the transform and the
-// collider it reads: ask for those a few records ahead so that the waits overlap.
-void RecordKeeper::RefreshAll(Look look) {
-    if (!look.shapes && !look.moves && !look.layers) return;
-    constexpr size_t kAhead = 8;
-    const size_t n = ordered_.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) {
-            const ColliderRecord& next = *ordered_[i + kAhead];
-            if (look.moves) Transform::Prefetch(*next.transform);
-            if (look.shapes) __builtin_prefetch(next.collider);
-            if (look.layers) __builtin_prefetch(&next.collider->gameObject());
-        }
-        Refresh(*ordered_[i], look);
-    }
+void RecordKeeper::RefreshCapsule(const CharacterCapsule& capsule) {
+    ++mark_;
+    CollectUnder(capsule.transform());
+    collectedBodies_.clear();
+    std::erase_if(collected_, [&](const ColliderRecord* r) { return r->capsule != &capsule; });
+    std::sort(collected_.begin(), collected_.end(), BySerial<ColliderRecord>);
+    for (ColliderRecord* r : collected_) Refresh(*r);
+    collected_.clear();
 }
 
 void RecordKeeper::RefreshFresh() {

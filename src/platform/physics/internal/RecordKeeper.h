@@ -9,6 +9,7 @@
 
 namespace hw {
 
+class CharacterCapsule;
 class Collider;
 class Rigidbody;
 class Transform;
@@ -33,11 +34,12 @@ public:
     void RemoveBody(Rigidbody& body);
     void BodyChanged(Rigidbody& body);
 
-    // Transforms, layers and (with `shapes`) the shape fields of everything.
+    // Takes up what changed since the last sync: moved transforms and changed layers (the
+    // World's transform watch tells which) and, with `shapes`, changed shape fields.
     void Sync(bool shapes = true);
     // Only the colliders registered since the last sync.
     void RefreshFresh();
-    // What a refresh looks at: a walk leaves out what cannot have changed since the last.
+    // What a refresh looks at.
     struct Look {
         bool shapes = true;
         bool moves = true;
@@ -47,6 +49,9 @@ public:
     void Refresh(ColliderRecord& r, Look look);
     void Refresh(ColliderRecord& r) { Refresh(r, Look{}); }
     void RefreshBody(BodyRecord& b);
+    // The colliders that move with `capsule`, after it moved.
+    void RefreshCapsule(const CharacterCapsule& capsule);
+    void ShapeChanged(Collider& collider);
     // After a step: bodies write their transforms, their colliders follow.
     void WriteBack();
 
@@ -77,9 +82,13 @@ private:
     void RebuildBody(BodyRecord& b);
     void MakeKinematic(BodyRecord& b);
     btCollisionShape* BuildCompound(BodyRecord& b);
+    void MarkDirty(BodyRecord& b);
     void RebuildDirtyBodies();
     void PlaceFresh();
-    void RefreshAll(Look look);
+    // The records on the transforms below `root` (itself included), each once per sync.
+    void CollectUnder(const Transform& root);
+    void Collect(ColliderRecord* r);
+    void RefreshCollected(Look look);
     void Stamp(ColliderRecord& r);
 
     World& world_;
@@ -94,10 +103,15 @@ private:
     std::unordered_map<const void*, int> families_;
     int nextFamily_ = 1;
     long epoch_ = 0;
-    // What the last walk over every record had seen: while neither changes, no transform
-    // moved and no layer changed, so a sync without shapes has nothing to take up.
-    uint64_t syncedMoves_ = 0;
-    uint64_t syncedLayers_ = 0;
+    // Colliders whose shape fields were set since the last sync with shapes, and those whose
+    // shape fields are plain members, compared at each such sync.
+    std::vector<ColliderRecord*> shapeChanged_;
+    std::vector<ColliderRecord*> polled_;
+    std::vector<BodyRecord*> dirtyBodies_;
+    // What the sync under way takes up, and its mark on the records it took.
+    std::vector<ColliderRecord*> collected_;
+    std::vector<BodyRecord*> collectedBodies_;
+    uint64_t mark_ = 0;
     std::vector<ColliderRecord*> changed_;  // in this epoch
     Vector3 gravity_{0, -9.81f, 0};
 };
