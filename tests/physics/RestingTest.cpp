@@ -318,5 +318,36 @@ TEST(Resting, ChangesThatReachATriggerByOtherWaysCount) {
     }
 }
 
+// A world at rest costs no step of Bullet at all; whatever wakes a crate must still move it.
+TEST(Resting, ACrateAtRestMovesAgainWhenWoken) {
+    struct Case {
+        const char* name;
+        std::function<void(RestingScene&)> wake;
+    };
+    const Case cases[] = {
+        {"its velocity set",
+         [](RestingScene& s) {
+             s.crate->GetComponent<Rigidbody>()->SetVelocity({2, 0, 0});
+         }},
+        {"an impulse",
+         [](RestingScene& s) {
+             s.crate->GetComponent<Rigidbody>()->AddForce({4, 0, 0}, ForceMode::Impulse);
+         }},
+        {"another crate sliding into it",
+         [](RestingScene& s) {
+             GameObject& other = AddBox(*s.world, "Other", {{-3, 0.5f, 0}}).gameObject();
+             other.AddComponent<Rigidbody>().SetVelocity({8, 0, 0});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RestingScene s({5, 0.5f, 0});
+        ASSERT_TRUE(RestingScene::Asleep(*s.crate));
+        c.wake(s);
+        s.world->Steps(60);
+        EXPECT_GT(s.crate->transform().position().x, 0.05f);
+    }
+}
+
 }  // namespace
 }  // namespace hw::test

@@ -23,24 +23,39 @@ ContactTracker::Event ContactTracker::ExitOf(const Key& key, const Pair& p) {
             {}};
 }
 
-void ContactTracker::Update(std::vector<Touch> now, const Settled& settled) {
+ContactTracker::Pairs::iterator ContactTracker::Erase(Pairs::iterator it) {
+    const Key& key = it->first;
+    for (uint64_t serial : {key.first, key.second})
+        if (auto keys = keysOf_.find(serial); keys != keysOf_.end()) {
+            std::erase(keys->second, key);
+            if (keys->second.empty()) keysOf_.erase(keys);
+        }
+    triggerPairs_.erase(key);
+    return pairs_.erase(it);
+}
+
+void ContactTracker::Update(std::vector<Touch> now, const std::vector<const Collider*>& changed) {
     std::vector<Event> events;
     events.swap(pendingExits_);
 
     std::map<Key, const Touch*> current;
     for (const Touch& t : now) current.emplace(KeyOf(*t.a, *t.b), &t);
 
-    for (auto it = pairs_.begin(); it != pairs_.end();) {
-        auto found = current.find(it->first);
-        const Pair& p = it->second;
-        const bool goesOn = found != current.end() ? found->second->trigger == p.trigger
-                                                   : settled && p.a && p.b && settled(*p.a, *p.b);
-        if (!goesOn) {
-            events.push_back(ExitOf(it->first, p));
-            it = pairs_.erase(it);
-        } else {
-            ++it;
-        }
+    // Only a pair with a changed collider can have ended; in the pairs' order.
+    std::vector<Key> open;
+    for (const Collider* c : changed)
+        if (auto keys = keysOf_.find(c->creationSerial()); keys != keysOf_.end())
+            open.insert(open.end(), keys->second.begin(), keys->second.end());
+    for (const auto& entry : current) open.push_back(entry.first);
+    std::sort(open.begin(), open.end());
+    open.erase(std::unique(open.begin(), open.end()), open.end());
+    for (const Key& key : open) {
+        auto it = pairs_.find(key);
+        if (it == pairs_.end()) continue;
+        auto found = current.find(key);
+        if (found != current.end() && found->second->trigger == it->second.trigger) continue;
+        events.push_back(ExitOf(it->first, it->second));
+        Erase(it);
     }
     for (auto& [key, t] : current) {
         auto [it, added] = pairs_.try_emplace(key);
@@ -49,17 +64,20 @@ void ContactTracker::Update(std::vector<Touch> now, const Settled& settled) {
         p.b = t->b;
         p.trigger = t->trigger;
         if (!added) continue;
+        keysOf_[key.first].push_back(key);
+        keysOf_[key.second].push_back(key);
+        if (t->trigger) triggerPairs_.insert(key);
         p.entered = true;
         p.velocityA = t->velocityA;
         p.velocityB = t->velocityB;
         events.push_back({t->trigger ? Kind::TriggerEnter : Kind::CollisionEnter, key, p.a, p.b,
                           t->velocityA, t->velocityB, t->points});
     }
-    for (auto& [key, p] : pairs_) {
-        if (p.trigger && !p.entered)
-            events.push_back({Kind::TriggerStay, key, p.a, p.b, {}, {}, {}});
-        p.entered = false;
+    for (const Key& key : triggerPairs_) {
+        const Pair& p = pairs_.at(key);
+        if (!p.entered) events.push_back({Kind::TriggerStay, key, p.a, p.b, {}, {}, {}});
     }
+    for (const auto& entry : current) pairs_.at(entry.first).entered = false;
     Deliver(events);
 }
 
@@ -68,14 +86,15 @@ bool ContactTracker::Touching(const Collider& a, const Collider& b) const {
 }
 
 void ContactTracker::EndPairsOf(const Collider& collider) {
-    const uint64_t serial = collider.creationSerial();
-    for (auto it = pairs_.begin(); it != pairs_.end();) {
-        if (it->first.first == serial || it->first.second == serial) {
-            if (!suppressed_) pendingExits_.push_back(ExitOf(it->first, it->second));
-            it = pairs_.erase(it);
-        } else {
-            ++it;
-        }
+    auto keys = keysOf_.find(collider.creationSerial());
+    if (keys == keysOf_.end()) return;
+    std::vector<Key> ending = keys->second;
+    std::sort(ending.begin(), ending.end());
+    for (const Key& key : ending) {
+        auto it = pairs_.find(key);
+        if (it == pairs_.end()) continue;
+        if (!suppressed_) pendingExits_.push_back(ExitOf(it->first, it->second));
+        Erase(it);
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <map>
+#include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -34,13 +35,10 @@ public:
         std::vector<ContactPoint> points;  // normals point towards a
     };
 
-    // Whether a known pair was left out of this step's examination because neither of its
-    // colliders has changed since the last: it still touches as it did.
-    using Settled = std::function<bool(const Collider& a, const Collider& b)>;
-
     // This step's touching pairs (a older than b) among those examined; delivers the
-    // notifications. Known pairs that were not examined and are `settled` go on.
-    void Update(std::vector<Touch> now, const Settled& settled = nullptr);
+    // notifications. Only the pairs of the `changed` colliders were examined: a known pair of
+    // two others still touches as it did.
+    void Update(std::vector<Touch> now, const std::vector<const Collider*>& changed);
     bool Touching(const Collider& a, const Collider& b) const;
     // The collider leaves the world: its pairs end now, their exits go out with the next Update.
     void EndPairsOf(const Collider& collider);
@@ -67,13 +65,20 @@ private:
         std::vector<ContactPoint> points;
     };
 
+    using Pairs = std::map<Key, Pair>;
+
     static Key KeyOf(const Collider& a, const Collider& b);
+    // Takes a pair out of the map and of the indexes.
+    Pairs::iterator Erase(Pairs::iterator it);
     static Event ExitOf(const Key& key, const Pair& p);
     void Deliver(std::vector<Event>& events);
     static void AddReceivers(GameObject& object, std::vector<Ref<Behaviour>>& out);
     void Send(const Event& e, Collider& own, Collider& other, bool flip);
 
-    std::map<Key, Pair> pairs_;
+    Pairs pairs_;
+    // The keys of each collider's pairs, and the trigger pairs, whose stays go out each step.
+    std::unordered_map<uint64_t, std::vector<Key>> keysOf_;
+    std::set<Key> triggerPairs_;
     std::vector<Event> pendingExits_;
     bool suppressed_ = false;
 };

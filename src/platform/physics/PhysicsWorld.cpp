@@ -141,7 +141,7 @@ void PhysicsWorld::SetBodyVelocity(Rigidbody& body, Vector3 v, bool angular) {
         b->sim->setAngularVelocity(Bt(v));
     else
         b->sim->setLinearVelocity(Bt(v));
-    b->sim->activate(true);
+    impl_->records.Wake(*b);
 }
 
 void PhysicsWorld::ApplyForce(Rigidbody& body, Vector3 force, const Vector3* atPoint,
@@ -164,7 +164,7 @@ void PhysicsWorld::ApplyForce(Rigidbody& body, Vector3 force, const Vector3* atP
     } else {
         s.applyCentralImpulse(f);
     }
-    s.activate(true);
+    impl_->records.Wake(*b);
 }
 
 void PhysicsWorld::ApplyTorque(Rigidbody& body, Vector3 torque, ForceMode mode) {
@@ -186,7 +186,7 @@ void PhysicsWorld::ApplyTorque(Rigidbody& body, Vector3 torque, ForceMode mode) 
             s.setAngularVelocity(s.getAngularVelocity() + t * world().time().fixedDeltaTime());
             break;
     }
-    s.activate(true);
+    impl_->records.Wake(*b);
 }
 
 void PhysicsWorld::TeleportBody(Rigidbody& body) {
@@ -209,7 +209,7 @@ void PhysicsWorld::SetBodySleeping(Rigidbody& body, bool sleeping) {
         b->sim->setAngularVelocity(btVector3(0, 0, 0));
         b->sim->setActivationState(ISLAND_SLEEPING);
     } else {
-        b->sim->activate(true);
+        impl_->records.Wake(*b);
     }
 }
 

@@ -19,6 +19,7 @@ struct BodyRecord {
     Transform* transform = nullptr;
     int family = 0;
     int layer = 0;
+    std::unique_ptr<btMotionState> motion;  // declared first: the simulated body uses it
     std::unique_ptr<btRigidBody> sim;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btSphereShape> placeholder;
@@ -27,7 +28,7 @@ struct BodyRecord {
     uint64_t mark = 0;  // the last sync that took it up
     bool dirty = true;
     bool inWorld = false;
-    Vector3 velocityBefore;  // at the start of the current step
+    Vector3 velocityBefore;  // at the start of the current step (zero while asleep)
 
     bool dynamic() const { return sim != nullptr; }
 };

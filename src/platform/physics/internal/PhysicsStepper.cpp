@@ -66,32 +66,32 @@ PhysicsStepper::PhysicsStepper(const ProjectSettings& project, BulletWorld& bull
 
 void PhysicsStepper::Step(float dt) {
     records_.Sync(false);
-    ApplyDrag(dt);
-    bullet_.dynamics.stepSimulation(dt, 0);
+    const bool moving = ApplyDrag(dt);
+    // With every body asleep and nothing kinematic, Bullet's step would only look at them all.
+    if (moving || records_.anyKinematic()) bullet_.dynamics.stepSimulation(dt, 0);
     records_.WriteBack();
     std::vector<ContactTracker::Touch> touches;
     CollectTouches(touches);
-    const long examined = records_.epoch();
-    records_.NextEpoch();
-    ++steps_;
     // A pair neither of whose colliders changed since the last step still touches as it did:
     // resting bodies cost nothing.
-    tracker_.Update(std::move(touches), [&](const Collider& a, const Collider& b) {
-        const ColliderRecord* ra = RecordKeeper::RecordOf(a);
-        const ColliderRecord* rb = RecordKeeper::RecordOf(b);
-        return ra && rb && ra->changedIn != examined && rb->changedIn != examined;
-    });
+    std::vector<const Collider*> changed;
+    changed.reserve(records_.changed().size());
+    for (const ColliderRecord* r : records_.changed()) changed.push_back(r->collider);
+    records_.NextEpoch();
+    ++steps_;
+    tracker_.Update(std::move(touches), changed);
 }
 
-void PhysicsStepper::ApplyDrag(float dt) {
-    for (BodyRecord* b : records_.bodies()) {
-        if (!b->sim) continue;
+bool PhysicsStepper::ApplyDrag(float dt) {
+    const std::vector<BodyRecord*>& moving = records_.MovingBodies();
+    for (BodyRecord* b : moving) {
         btRigidBody& s = *b->sim;
         b->velocityBefore = Hw(s.getLinearVelocity());
         const float rb = b->rb->drag, ra = b->rb->angularDrag;
         if (rb > 0) s.setLinearVelocity(s.getLinearVelocity() / (1.0f + dt * rb));
         if (ra > 0) s.setAngularVelocity(s.getAngularVelocity() / (1.0f + dt * ra));
     }
+    return !moving.empty();
 }
 
 // Only pairs with a collider that changed since the last step are examined: a moving

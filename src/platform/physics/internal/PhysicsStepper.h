@@ -21,7 +21,8 @@ public:
     long stepCount() const { return steps_; }
 
 private:
-    void ApplyDrag(float dt);
+    // On the bodies that may move in this step; false when there is none.
+    bool ApplyDrag(float dt);
     void CollectTouches(std::vector<ContactTracker::Touch>& out);
     void TouchesOf(ColliderRecord& r, std::vector<ContactTracker::Touch>& out);
     void Examine(ColliderRecord& m, ColliderRecord& c, std::vector<ContactTracker::Touch>& out);

@@ -21,6 +21,23 @@ bool BySerial(const T* a, const T* b) {
     return a->serial < b->serial;
 }
 
+// Bullet tells a body's motion state after each step that moved it: so the bodies awake are
+// known without a look at every body.
+struct AwakeNote : btMotionState {
+    BodyRecord* body = nullptr;
+    std::vector<BodyRecord*>* awake = nullptr;
+    void getWorldTransform(btTransform& pose) const override {
+        pose = body->sim->getWorldTransform();
+    }
+    void setWorldTransform(const btTransform&) override { awake->push_back(body); }
+};
+
+template <class T>
+void SortUnique(std::vector<T*>& list) {
+    std::sort(list.begin(), list.end(), [](T* a, T* b) { return a->serial < b->serial; });
+    list.erase(std::unique(list.begin(), list.end()), list.end());
+}
+
 template <class T>
 void InsertOrdered(std::vector<T*>& list, T* item) {
     list.insert(std::upper_bound(list.begin(), list.end(), item, BySerial<T>), item);
@@ -79,7 +96,7 @@ void RecordKeeper::SetGravity(Vector3 g) {
     for (BodyRecord* b : bodyList_)
         if (b->sim && b->rb->useGravity()) {
             b->sim->setGravity(Bt(g));
-            b->sim->activate(true);
+            Wake(*b);
         }
 }
 
@@ -117,7 +134,7 @@ bool RecordKeeper::RemoveCollider(Collider& collider) {
     auto it = recs_.find(&collider);
     if (it == recs_.end()) return false;
     ColliderRecord& r = *it->second;
-    if (r.inWorld) bullet_.Remove(*r.object);
+    if (r.inWorld) TakeOut(r);
     BodyRecord* body = r.body;
     if (body) std::erase(body->members, &r);
     std::erase(ordered_, &r);
@@ -171,6 +188,7 @@ void RecordKeeper::RemoveBody(Rigidbody& body) {
     for (ColliderRecord* r : members) r->body = nullptr;
     std::erase(bodyList_, &b);
     std::erase(dirtyBodies_, &b);
+    for (auto* list : {&awake_, &woken_, &moving_}) std::erase(*list, &b);
     body.record_ = nullptr;
     bodies_.erase(it);
     for (ColliderRecord* r : members) {
@@ -195,7 +213,7 @@ void RecordKeeper::Place(ColliderRecord& r, bool force) {
     btRigidBody& o = *r.object;
     if (r.inWorld && !force && role == r.role && layer == r.layer && r.family == r.placedFamily)
         return;
-    if (r.inWorld) bullet_.Remove(o);
+    if (r.inWorld) TakeOut(r);
     r.role = role;
     r.layer = layer;
     r.placedFamily = r.family;
@@ -214,13 +232,21 @@ void RecordKeeper::Place(ColliderRecord& r, bool force) {
     o.setInterpolationWorldTransform(r.pose());
     o.setLinearVelocity(btVector3(0, 0, 0));
     o.setAngularVelocity(btVector3(0, 0, 0));
-    if (role == kRoleKinematic)
+    if (role == kRoleKinematic) {
         bullet_.dynamics.addRigidBody(&o, 1, -1);
-    else
+        ++kinematic_;
+    } else {
         bullet_.AddStill(o, 1, -1);
+    }
     o.forceActivationState(role == kRoleKinematic ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     r.inWorld = true;
     Stamp(r);
+}
+
+void RecordKeeper::TakeOut(ColliderRecord& r) {
+    bullet_.Remove(*r.object);
+    if (r.role == kRoleKinematic) --kinematic_;
+    r.inWorld = false;
 }
 
 // Which body or capsule the collider moves with: the nearest on its object or above.
@@ -370,6 +396,11 @@ void RecordKeeper::RebuildBody(BodyRecord& b) {
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
         info.m_startWorldTransform = bodyPose;
         b.sim = std::make_unique<btRigidBody>(info);
+        auto note = std::make_unique<AwakeNote>();
+        note->body = &b;
+        note->awake = &awake_;
+        b.sim->setMotionState(note.get());
+        b.motion = std::move(note);
         b.sim->setLinearVelocity(Bt(rb.velocity_));
         b.sim->setAngularVelocity(Bt(rb.angularVelocity_));
     } else {
@@ -390,7 +421,7 @@ void RecordKeeper::RebuildBody(BodyRecord& b) {
     bullet_.dynamics.addRigidBody(&s, 1, -1);
     s.setGravity(rb.useGravity() ? Bt(gravity_) : btVector3(0, 0, 0));
     s.updateInertiaTensor();
-    s.activate(true);
+    Wake(b);
     b.inWorld = true;
     b.version = b.transform->version();
     for (ColliderRecord* m : b.members) Place(*m);
@@ -409,7 +440,7 @@ void RecordKeeper::RefreshBody(BodyRecord& b) {
     const btTransform pose = Pose(b.transform->position(), b.transform->rotation());
     b.sim->setWorldTransform(pose);
     b.sim->setInterpolationWorldTransform(pose);
-    b.sim->activate(true);
+    Wake(b);
     if (b.inWorld) bullet_.dynamics.updateSingleAabb(b.sim.get());
     b.version = v;
 }
@@ -517,8 +548,27 @@ void RecordKeeper::RefreshFresh() {
     RebuildDirtyBodies();
 }
 
+void RecordKeeper::Wake(BodyRecord& b) {
+    b.sim->activate(true);
+    woken_.push_back(&b);
+}
+
+// Sleeping bodies stand still: only the bodies awake after the last step or woken since
+// can move in the next.
+const std::vector<BodyRecord*>& RecordKeeper::MovingBodies() {
+    for (BodyRecord* b : moving_) b->velocityBefore = {};
+    moving_.clear();
+    moving_.swap(awake_);
+    moving_.insert(moving_.end(), woken_.begin(), woken_.end());
+    woken_.clear();
+    std::erase_if(moving_, [](const BodyRecord* b) { return !b->sim || !b->sim->isActive(); });
+    SortUnique(moving_);
+    return moving_;
+}
+
 void RecordKeeper::WriteBack() {
-    for (BodyRecord* b : bodyList_) {
+    SortUnique(awake_);
+    for (BodyRecord* b : awake_) {
         if (!b->sim || !b->sim->isActive()) continue;
         const btTransform& pose = b->sim->getWorldTransform();
         b->transform->SetPositionAndRotation(Hw(pose.getOrigin()), Hw(pose.getRotation()));

@@ -52,8 +52,16 @@ public:
     // The colliders that move with `capsule`, after it moved.
     void RefreshCapsule(const CharacterCapsule& capsule);
     void ShapeChanged(Collider& collider);
-    // After a step: bodies write their transforms, their colliders follow.
+    // Before a step: the bodies that may move in it (awake after the last or woken since),
+    // in creation order; a body not among them stands still.
+    const std::vector<BodyRecord*>& MovingBodies();
+    // Whether a collider is moved by its transform in Bullet's world (a capsule, a kinematic
+    // body's): while none is and no body moves, a step of Bullet changes nothing.
+    bool anyKinematic() const { return kinematic_ > 0; }
+    // After a step: the bodies it moved write their transforms, their colliders follow.
     void WriteBack();
+    // Activates a body, which then counts among the moving ones.
+    void Wake(BodyRecord& b);
 
     Vector3 gravity() const { return gravity_; }
     void SetGravity(Vector3 g);
@@ -83,6 +91,7 @@ private:
     void MakeKinematic(BodyRecord& b);
     btCollisionShape* BuildCompound(BodyRecord& b);
     void MarkDirty(BodyRecord& b);
+    void TakeOut(ColliderRecord& r);
     void RebuildDirtyBodies();
     void PlaceFresh();
     // The records on the transforms below `root` (itself included), each once per sync.
@@ -112,6 +121,12 @@ private:
     std::vector<ColliderRecord*> collected_;
     std::vector<BodyRecord*> collectedBodies_;
     uint64_t mark_ = 0;
+    // Bodies that Bullet moved in the last step (told by their motion states), woken by us
+    // since, and those taken for the step under way.
+    std::vector<BodyRecord*> awake_;
+    std::vector<BodyRecord*> woken_;
+    std::vector<BodyRecord*> moving_;
+    int kinematic_ = 0;                     // colliders in Bullet's world as kinematic objects
     std::vector<ColliderRecord*> changed_;  // in this epoch
     Vector3 gravity_{0, -9.81f, 0};
 };
