@@ -1,7 +1,8 @@
 #pragma once
 // Writes scene files of any size for the level benchmarks: a square floor of 2 m × 2 m per
 // object, and on it, on a grid, 60 % static boxes, 20 % crates resting on the floor, 10 %
-// spinning props and 10 % blinking lamps. The same count gives the same scene.
+// spinning props and 10 % blinking lamps. The same count gives the same scene. Its navigation
+// cells are 0.2 m, a designer's choice for a wide open floor (the levels' rooms use 0.15 m).
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -25,7 +26,7 @@ public:
         const float side = FloorSide(objects);
         std::string out = fmt::format(
             R"({{ "scene": "Generated{}",
-  "settings": {{ "navigation": {{ "agentRadius": 0.3, "agentHeight": 1.8, "maxClimb": 0.35, "maxSlope": 45 }} }},
+  "settings": {{ "navigation": {{ "cellSize": 0.2, "agentRadius": 0.3, "agentHeight": 1.8, "maxClimb": 0.35, "maxSlope": 45 }} }},
   "objects": [
     {{ "name": "Main Camera", "tag": "MainCamera", "position": [0, 20, 0], "rotation": [60, 0, 0],
       "components": [ {{ "type": "Camera" }} ] }},
