@@ -65,6 +65,43 @@ TEST_F(RoutineTest, WaitResumesInTheFirstFrameAtOrPastItsEnd) {
     }
 }
 
+// Waits of every kind that end in the same frame resume in the order their routines
+// started, however each is kept while it waits; a stopped one never resumes.
+TEST_F(RoutineTest, RoutinesDueTogetherResumeInTheOrderTheyStarted) {
+    std::vector<std::string> log;
+    auto note = [&](const char* name) {
+        if (world.frameCount() == 6) log.push_back(name);
+    };
+    auto waitOnce = [&](const char* name, double seconds) -> Routine {
+        co_await Wait(seconds);
+        note(name);
+    };
+    auto untilFrame = [&](const char* name) -> Routine {
+        co_await Until([&] { return world.frameCount() >= 6; });
+        note(name);
+    };
+    auto everyFrame = [&](const char* name) -> Routine {
+        while (world.frameCount() < 6) co_await NextFrame();
+        note(name);
+    };
+    auto twoWaits = [&](const char* name) -> Routine {
+        co_await Wait(0.05);
+        co_await Wait(0.05);
+        note(name);
+    };
+    runner.StartRoutine(waitOnce("first wait", 0.1));
+    runner.StartRoutine(untilFrame("until"));
+    RoutineHandle stopped = runner.StartRoutine(waitOnce("stopped", 0.1));
+    runner.StartRoutine(everyFrame("next frames"));
+    runner.StartRoutine(twoWaits("two waits"));
+    runner.StartRoutine(waitOnce("same wait", 0.1));
+    world.Steps(2);
+    runner.StopRoutine(stopped);
+    world.Steps(8);
+    EXPECT_EQ(log, (std::vector<std::string>{"first wait", "until", "next frames", "two waits",
+                                             "same wait"}));
+}
+
 TEST_F(RoutineTest, TinyTimeScaleStretchesAWait) {
     world.time().SetTimeScale(0.00001f);
     double resumedAt = -1;

@@ -106,6 +106,7 @@ struct RoutineState {
     double waitUntil = 0;    // scaled time, for Seconds
     std::function<bool()> predicate;
     std::shared_ptr<RoutineState> waitingFor;
+    uint64_t order = 0;  // the scheduler resumes routines in the order they started
     bool finished = false;
     bool running = false;
     bool stopRequested = false;

@@ -17,6 +17,13 @@ constexpr double kTimeEpsilon = 1e-10;
 bool OwnerAlive(const RoutineState& s) {
     return s.ownerLife && s.ownerLife->alive && s.owner->gameObject().activeInHierarchy();
 }
+
+struct Sooner {
+    template <class T>
+    bool operator()(const T& a, const T& b) const {
+        return a.until != b.until ? a.until > b.until : a.order > b.order;
+    }
+};
 }  // namespace
 
 RoutineScheduler::~RoutineScheduler() {
@@ -37,9 +44,11 @@ RoutineHandle RoutineScheduler::Start(Behaviour& owner, Routine routine) {
     state->owner = &owner;
     state->ownerLife = owner.life();
     state->waitPhase = phaseCount_;
+    state->order = nextOrder_++;
     states_.push_back(state);
     byOwner_[&owner].push_back(state.get());
     Resume(*state);  // the first step runs inside the start call
+    Enqueue(state);
     return RoutineHandle(state);
 }
 
@@ -92,19 +101,63 @@ bool RoutineScheduler::Due(const RoutineState& s, Phase phase) const {
     }
 }
 
+void RoutineScheduler::Enqueue(const State& s) {
+    if (s->finished) return;
+    switch (s->wait) {
+        case WaitKind::Seconds:
+            timers_.push_back({s->waitUntil, s->order, s});
+            std::push_heap(timers_.begin(), timers_.end(), Sooner{});
+            break;
+        case WaitKind::FixedStep:
+            fixedWaits_.push_back(s);
+            break;
+        case WaitKind::EndOfFrame:
+            endWaits_.push_back(s);
+            break;
+        case WaitKind::None:
+            break;  // running: filed when it next waits
+        default:
+            frameWaits_.push_back(s);
+            break;
+    }
+}
+
+std::vector<RoutineScheduler::State> RoutineScheduler::Candidates(Phase phase) {
+    std::vector<State> out;
+    switch (phase) {
+        case Phase::FixedStep:
+            out.swap(fixedWaits_);
+            break;
+        case Phase::EndOfFrame:
+            out.swap(endWaits_);
+            break;
+        case Phase::Frame:
+            out.swap(frameWaits_);
+            const double now = world_.time().time() + kTimeEpsilon;
+            while (!timers_.empty() && timers_.front().until <= now) {
+                std::pop_heap(timers_.begin(), timers_.end(), Sooner{});
+                out.push_back(std::move(timers_.back().state));
+                timers_.pop_back();
+            }
+            break;
+    }
+    std::sort(out.begin(), out.end(),
+              [](const State& a, const State& b) { return a->order < b->order; });
+    return out;
+}
+
 void RoutineScheduler::RunPhase(Phase phase) {
     ++phaseCount_;
-    const size_t n = states_.size();
-    for (size_t i = 0; i < n; ++i) {
-        auto s = states_[i];  // keeps the state alive while it runs
+    for (const State& s : Candidates(phase)) {
         if (s->finished) continue;
         if (!OwnerAlive(*s)) {
             Finish(*s);
             continue;
         }
         if (Due(*s, phase)) Resume(*s);
+        Enqueue(s);  // its next wait, or the same one again when it was not due yet
     }
-    Compact();
+    if (finishedCount_ * 2 > states_.size()) Compact();
 }
 
 void RoutineScheduler::Resume(RoutineState& s) {
@@ -120,6 +173,7 @@ void RoutineScheduler::Resume(RoutineState& s) {
 void RoutineScheduler::Finish(RoutineState& s) {
     if (s.finished) return;
     s.finished = true;
+    ++finishedCount_;
     if (auto it = byOwner_.find(s.owner); it != byOwner_.end()) {
         std::erase(it->second, &s);
         if (it->second.empty()) byOwner_.erase(it);
@@ -133,11 +187,11 @@ void RoutineScheduler::Finish(RoutineState& s) {
 
 void RoutineScheduler::Compact() {
     std::erase_if(states_, [](const auto& s) { return s->finished; });
+    finishedCount_ = 0;
 }
 
 size_t RoutineScheduler::runningCount() const {
-    return static_cast<size_t>(
-        std::count_if(states_.begin(), states_.end(), [](const auto& s) { return !s->finished; }));
+    return states_.size() - finishedCount_;
 }
 
 }  // namespace hw

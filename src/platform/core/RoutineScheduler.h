@@ -35,14 +35,32 @@ public:
     uint64_t phaseCount() const { return phaseCount_; }
 
 private:
+    using State = std::shared_ptr<RoutineState>;
     void Stop(RoutineState& s);
     bool Due(const RoutineState& s, Phase phase) const;
     void Resume(RoutineState& s);
     void Finish(RoutineState& s);
+    // Files a waiting routine under the routine point its wait can end at.
+    void Enqueue(const State& s);
+    // The routines that may be due at this point, in the order they started.
+    std::vector<State> Candidates(Phase phase);
     void Compact();
 
     World& world_;
-    std::vector<std::shared_ptr<RoutineState>> states_;
+    std::vector<State> states_;
+    // The waits, by the point that can end them: a routine waiting seconds costs nothing
+    // until its time comes.
+    struct Timer {
+        double until;
+        uint64_t order;
+        State state;
+    };
+    std::vector<Timer> timers_;  // a heap, soonest first
+    std::vector<State> frameWaits_;
+    std::vector<State> fixedWaits_;
+    std::vector<State> endWaits_;
+    uint64_t nextOrder_ = 1;
+    size_t finishedCount_ = 0;  // in states_, taken out once they are half of it
     // The unfinished routines of each behaviour; the key is never dereferenced, so an owner
     // that is already gone is still a valid key.
     std::unordered_map<const Behaviour*, std::vector<RoutineState*>> byOwner_;
