@@ -205,14 +205,14 @@ void SceneLoader::AddComponents(const Json& list, GameObject& go, const std::str
             Error(file, &go, "a component needs a \"type\"");
             continue;
         }
-        const std::string typeName = c["type"].get<std::string>();
+        const std::string& typeName = c["type"].get_ref<const std::string&>();
         const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
         if (!type) {
             Error(file, &go, "unknown component type \"" + typeName + "\"");
             continue;
         }
         Component& comp = type->add(go);
-        pending_.push_back({&comp, type, &c, file, prefabRoot});
+        pending_.push_back({&comp, type, &c, &file, prefabRoot});
     }
 }
 
@@ -244,7 +244,7 @@ void SceneLoader::AddOverrides(const Json& overrides, GameObject& instance, cons
                 Error(file, &t->gameObject(), "overrides: " + typeName + " needs fields");
                 continue;
             }
-            pending_.push_back({c, type, &fields, file, prefabRoot});
+            pending_.push_back({c, type, &fields, &file, prefabRoot});
         }
     }
 }
@@ -257,12 +257,12 @@ void SceneLoader::SetFields() {
             if (key == "type") continue;
             const FieldInfo* field = p.type->FindField(key);
             if (!field) {
-                Error(p.file, &go, p.type->name + "." + key + ": unknown field");
+                Error(*p.file, &go, p.type->name + "." + key + ": unknown field");
                 continue;
             }
             std::string why;
             if (!field->read(*p.component, value, ctx, why))
-                Error(p.file, &go, p.type->name + "." + key + ": " + why);
+                Error(*p.file, &go, p.type->name + "." + key + ": " + why);
         }
     }
 }

@@ -26,7 +26,7 @@ private:
         Component* component;
         const TypeInfo* type;
         const Json* fields;
-        std::string file;
+        const std::string* file;  // the scene's or a prefab's path, which outlive the build
         GameObject* prefabRoot;
     };
 

@@ -57,7 +57,7 @@ void TypeRegistry::Resolve() const {
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {
     Resolve();
-    auto it = byName_.find(std::string(name));
+    auto it = byName_.find(name);
     return it == byName_.end() ? nullptr : it->second;
 }
 

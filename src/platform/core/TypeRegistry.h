@@ -65,8 +65,14 @@ private:
     TypeInfo& Add(std::string name, std::type_index type);
     void Resolve() const;  // folds base types' fields and operations in, once
 
+    // Looked up by string_view without making a string of it (a scene load asks per component).
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+
     std::deque<TypeInfo> types_;
-    std::unordered_map<std::string, TypeInfo*> byName_;
+    std::unordered_map<std::string, TypeInfo*, NameHash, std::equal_to<>> byName_;
     std::unordered_map<std::type_index, TypeInfo*> byType_;
     mutable bool resolved_ = false;
 };
