@@ -15,6 +15,7 @@
 
 #include "GeneratedLevel.h"
 #include "ProcessCpu.h"
+#include "platform/core/JsonFile.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
@@ -159,6 +160,19 @@ BENCHMARK(BM_GeneratedLoad)
     ->Arg(10000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// The scene file's text to a document and the document freed again: the part of the load
+// that is the JSON library's.
+void BM_GeneratedParse(benchmark::State& state) {
+    const std::string text = bench::GeneratedLevel::SceneJson(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        std::string error;
+        Json document = ParseJsonText(text, "generated", error);
+        if (!error.empty()) state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(document);
+    }
+}
+BENCHMARK(BM_GeneratedParse)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // Frames once the crates sleep: the spinners turn and the lamps' routines run every frame.
 void BM_GeneratedFrame(benchmark::State& state) {
