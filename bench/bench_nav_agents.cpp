@@ -37,7 +37,7 @@ Vector3 CellCentre(int cx, int cz) {
 const std::string& HouseScene() {
     static const std::string path = [] {
         const House house;
-        nlohmann::json objects = nlohmann::json::array();
+        hw::Json objects = hw::Json::array();
         for (size_t i = 0; i < house.boxes.size(); ++i) {
             const House::Box& b = house.boxes[i];
             objects.push_back({{"name", "Box_" + std::to_string(i)},
@@ -58,14 +58,14 @@ const std::string& HouseScene() {
                       {{{"type", "NavAgent"}, {"stoppingDistance", 2}, {"autoBraking", false}}}}});
             }
         }
-        const nlohmann::json scene = {{"scene", "BenchHouse"},
-                                      {"settings",
-                                       {{"navigation",
-                                         {{"agentRadius", 0.3},
-                                          {"agentHeight", 1.8},
-                                          {"maxClimb", 0.35},
-                                          {"maxSlope", 45}}}}},
-                                      {"objects", objects}};
+        const hw::Json scene = {{"scene", "BenchHouse"},
+                                {"settings",
+                                 {{"navigation",
+                                   {{"agentRadius", 0.3},
+                                    {"agentHeight", 1.8},
+                                    {"maxClimb", 0.35},
+                                    {"maxSlope", 45}}}}},
+                                {"objects", objects}};
         const auto dir = std::filesystem::temp_directory_path() / "hw-bench";
         std::filesystem::create_directories(dir);
         const std::string file = (dir / "BenchHouse.json").string();

@@ -25,7 +25,7 @@
 
 namespace {
 
-using nlohmann::json;
+using json = hw::Json;
 
 constexpr int kAwake = 10;
 constexpr int kWaiting = 50;

@@ -10,7 +10,6 @@
 namespace hw {
 
 namespace {
-using Json = nlohmann::json;
 
 struct KindName {
     WalkGoal::Kind kind;

@@ -1,9 +1,9 @@
 #pragma once
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/core/JsonFile.h"
 #include "platform/math/Vector3.h"
 
 namespace hw {
@@ -12,10 +12,10 @@ namespace hw {
 struct GoalEnd {
     enum class Kind { Near, Stage, Log, Field, Taken, Dead, Scene, NextScene, Seconds };
     Kind kind = Kind::Near;
-    float number = 0;      // Near: metres; Seconds: seconds; Stage: the stage number
-    std::string text;      // Log: the line; Scene: its name; Field: the object path
-    std::string member;    // Field: "Type.field"
-    nlohmann::json value;  // Field: the value it must hold
+    float number = 0;    // Near: metres; Seconds: seconds; Stage: the stage number
+    std::string text;    // Log: the line; Scene: its name; Field: the object path
+    std::string member;  // Field: "Type.field"
+    Json value;          // Field: the value it must hold
 };
 
 // One step of a level's walkthrough: what the player does and what ends it, within a time
@@ -49,8 +49,7 @@ struct Walkthrough {
 
     // Errors name the file, the goal (by number) and the field.
     static std::string Load(const std::string& path, Walkthrough& out);
-    static std::string Parse(const nlohmann::json& doc, const std::string& source,
-                             Walkthrough& out);
+    static std::string Parse(const Json& doc, const std::string& source, Walkthrough& out);
     // The file beside a scene file: "x/Level_1.json" -> "x/Level_1.walk.json".
     static std::string PathFor(const std::string& scenePath);
 

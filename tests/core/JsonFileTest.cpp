@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "platform/core/JsonFile.h"
 
 namespace hw {
@@ -24,10 +26,41 @@ TEST(JsonFile, DocumentsHoldWhatTheLibraryParses) {
     };
     for (const char* text : texts) {
         std::string error;
-        const nlohmann::json ours = ParseJsonText(text, "t", error);
+        const Json ours = ParseJsonText(text, "t", error);
         EXPECT_TRUE(error.empty()) << text << ": " << error;
-        EXPECT_EQ(ours, nlohmann::json::parse(text)) << text;
+        EXPECT_EQ(ours, Json::parse(text)) << text;
+        // Keys in the same order as the library's own objects keep them.
+        EXPECT_EQ(ours.dump(), nlohmann::json::parse(text).dump()) << text;
     }
+}
+
+// Objects keep their keys in one sorted list; edited key by key they must still answer as
+// the library's tree-based objects do.
+TEST(JsonFile, ObjectsEditedKeyByKeyMatchTheLibrarysObjects) {
+    Json ours = Json::object();
+    nlohmann::json theirs = nlohmann::json::object();
+    const char* keys[] = {"m", "c", "x", "a", "c", "z", "b", "m"};
+    int n = 0;
+    for (const char* key : keys) {
+        ours[key] = n;
+        theirs[key] = n++;
+    }
+    ours.emplace("a", -1);  // an existing key is kept
+    theirs.emplace("a", -1);
+    ours.erase("x");
+    theirs.erase("x");
+    ours.erase(ours.find("z"));
+    theirs.erase(theirs.find("z"));
+    ours.update(Json{{"d", 9}, {"b", 8}});
+    theirs.update(nlohmann::json{{"d", 9}, {"b", 8}});
+    EXPECT_EQ(ours.dump(), theirs.dump());
+    EXPECT_EQ(ours.size(), theirs.size());
+    EXPECT_TRUE(ours.contains(std::string_view("d")));
+    EXPECT_FALSE(ours.contains("x"));
+    EXPECT_EQ(ours.at("m"), 7);
+    EXPECT_THROW(static_cast<void>(ours.at("nope")), Json::out_of_range);
+    EXPECT_EQ(ours.value("c", 0), 4);
+    EXPECT_EQ(Json::parse(ours.dump()), ours);
 }
 
 TEST(JsonFile, BadTextIsAnErrorNamingTheSource) {

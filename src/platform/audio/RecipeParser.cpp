@@ -4,7 +4,6 @@
 
 #include <fstream>
 #include <initializer_list>
-#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <utility>
@@ -15,7 +14,7 @@ namespace hw {
 
 namespace {
 
-using nlohmann::json;
+using json = Json;
 
 struct FieldError {
     std::string field;

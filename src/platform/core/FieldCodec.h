@@ -2,7 +2,6 @@
 #include <cxxabi.h>
 
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -11,6 +10,7 @@
 
 #include "platform/core/AssetCache.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/JsonFile.h"
 #include "platform/core/Ref.h"
 #include "platform/core/ResolveContext.h"
 #include "platform/core/World.h"
@@ -20,8 +20,6 @@
 #include "platform/math/Vector3.h"
 
 namespace hw {
-
-using Json = nlohmann::json;
 
 std::string DemangledName(const std::type_info& type);
 std::string DemangledName(const char* mangled);

@@ -1,5 +1,6 @@
 #include "platform/core/JsonFile.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -9,15 +10,14 @@ namespace hw {
 
 namespace {
 
-using Json = nlohmann::json;
-
 struct TooDeep {};
 
 // Builds the document as the plain parser does (a repeated key keeps its last value) and
 // counts the open containers on the way. (A parser callback would do the same check but
-// costs a std::function call per token.) An array's items wait in one shared list until
-// it closes and are then moved into storage of exactly their number: levels are mostly
-// short lists, which grown item by item would each be allocated three times.
+// costs a std::function call per token.) The items of open lists and the members of open
+// objects wait in two shared lists until their container closes, and then move into
+// storage of exactly their number, already in key order: levels are mostly short lists and
+// small objects, which grown item by item would be allocated several times each.
 class DocumentBuilder {
 public:
     explicit DocumentBuilder(Json& out) : root_(out) {}
@@ -31,44 +31,34 @@ public:
     bool binary(Json::binary_t& v) { return Put(Json(std::move(v))); }
     bool key(Json::string_t& k) {
         CheckDepth();
-        element_ = &(*open_.back().object)[k];
+        members_.emplace_back(std::move(k), nullptr);
         return true;
     }
-    bool start_object(std::size_t) {
-        Open();
-        Json* slot = Place(Json(Json::value_t::object));
-        open_.push_back({slot->get_ptr<Json::object_t*>(), nullptr, kNone, 0});
-        return true;
-    }
+    bool start_object(std::size_t) { return Open(true); }
     bool end_object() {
-        --depth_;
-        open_.pop_back();
-        return true;
-    }
-    bool start_array(std::size_t) {
-        Open();
-        Container array{nullptr, nullptr, kNone, 0};
-        if (open_.empty()) {
-            array.target = &root_;
-        } else if (open_.back().object) {
-            array.target = element_;
-        } else {
-            array.targetItem = items_.size();
-            items_.emplace_back();
+        const Container object = Close();
+        const auto first = members_.begin() + static_cast<std::ptrdiff_t>(object.first);
+        SortByKey(first, members_.end());
+        // Of a repeated key the last stays: sorting keeps the file's order among equals.
+        auto last = first;
+        for (auto it = first; it != members_.end(); ++it) {
+            if (last != first && std::prev(last)->first == it->first)
+                std::prev(last)->second = std::move(it->second);
+            else if (last++ != it)
+                *std::prev(last) = std::move(*it);
         }
-        array.firstItem = items_.size();
-        open_.push_back(array);
+        Json::object_t::List sorted(std::make_move_iterator(first), std::make_move_iterator(last));
+        members_.erase(first, members_.end());
+        Target(object) = Json(Json::object_t::FromSorted(std::move(sorted)));
         return true;
     }
+    bool start_array(std::size_t) { return Open(false); }
     bool end_array() {
-        --depth_;
-        const Container array = open_.back();
-        open_.pop_back();
-        const auto first = items_.begin() + static_cast<std::ptrdiff_t>(array.firstItem);
+        const Container array = Close();
+        const auto first = items_.begin() + static_cast<std::ptrdiff_t>(array.first);
         Json::array_t items(std::make_move_iterator(first), std::make_move_iterator(items_.end()));
         items_.erase(first, items_.end());
-        Json& target = array.target ? *array.target : items_[array.targetItem];
-        target = Json(std::move(items));
+        Target(array) = Json(std::move(items));
         return true;
     }
     template <class Exception>
@@ -77,48 +67,75 @@ public:
     }
 
 private:
-    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-    // An open object takes its values straight into its map (whose entries never move); an
-    // open array's finished value goes to `target`, or to item `targetItem` of the
-    // enclosing array.
+    using Member = std::pair<std::string, Json>;
+    enum class Slot { Root, Item, Member };
+    // An open container: where its finished value goes (the document, an item of the
+    // enclosing list or the value of the enclosing object's last key) and where its own
+    // items or members start in the waiting lists.
     struct Container {
-        Json::object_t* object;
-        Json* target;
-        std::size_t targetItem;
-        std::size_t firstItem;
+        bool object;
+        Slot slot;
+        std::size_t at;
+        std::size_t first;
     };
 
+    // Stable. Objects in level files have a handful of keys: sorting them in place is
+    // cheaper than the buffer std::stable_sort allocates.
+    static void SortByKey(std::vector<Member>::iterator first, std::vector<Member>::iterator last) {
+        auto byKey = [](const Member& a, const Member& b) { return a.first < b.first; };
+        if (last - first > 16) return std::stable_sort(first, last, byKey);
+        for (auto it = first; it != last; ++it)
+            for (auto at = it; at != first && byKey(*at, *std::prev(at)); --at)
+                std::iter_swap(at, std::prev(at));
+    }
     void CheckDepth() const {
         if (depth_ > kMaxJsonDepth) throw TooDeep{};
     }
-    void Open() {
+    bool Open(bool object) {
         CheckDepth();
         ++depth_;
+        Container c{object, Slot::Root, 0, 0};
+        if (!open_.empty()) {
+            c.slot = open_.back().object ? Slot::Member : Slot::Item;
+            if (c.slot == Slot::Item) items_.emplace_back();
+            c.at = (c.slot == Slot::Member ? members_.size() : items_.size()) - 1;
+        }
+        c.first = object ? members_.size() : items_.size();
+        open_.push_back(c);
+        return true;
+    }
+    Container Close() {
+        --depth_;
+        const Container c = open_.back();
+        open_.pop_back();
+        return c;
+    }
+    Json& Target(const Container& c) {
+        switch (c.slot) {
+            case Slot::Item:
+                return items_[c.at];
+            case Slot::Member:
+                return members_[c.at].second;
+            case Slot::Root:
+                break;
+        }
+        return root_;
     }
     bool Put(Json&& v) {
         CheckDepth();
-        Place(std::move(v));
-        return true;
-    }
-    // Where a finished value goes: the document, the open object's last key or the open
-    // array's list. The place is only good until the next value.
-    Json* Place(Json&& v) {
-        if (open_.empty()) {
+        if (open_.empty())
             root_ = std::move(v);
-            return &root_;
-        }
-        if (open_.back().object) {
-            *element_ = std::move(v);
-            return element_;
-        }
-        items_.push_back(std::move(v));
-        return &items_.back();
+        else if (open_.back().object)
+            members_.back().second = std::move(v);
+        else
+            items_.push_back(std::move(v));
+        return true;
     }
 
     Json& root_;
     std::vector<Container> open_;
     std::vector<Json> items_;
-    Json* element_ = nullptr;
+    std::vector<Member> members_;
     int depth_ = 0;
 };
 
@@ -140,7 +157,7 @@ Json ParseJsonText(std::string_view text, const std::string& source, std::string
     return Json(Json::value_t::discarded);
 }
 
-bool JsonIntInRange(const nlohmann::json& j, long long lo, long long hi, int& out) {
+bool JsonIntInRange(const Json& j, long long lo, long long hi, int& out) {
     if (!j.is_number_integer()) return false;
     if (j.is_number_unsigned() && j.get<std::uint64_t>() > std::uint64_t(hi)) return false;
     const long long v = j.get<std::int64_t>();
@@ -149,7 +166,7 @@ bool JsonIntInRange(const nlohmann::json& j, long long lo, long long hi, int& ou
     return true;
 }
 
-nlohmann::json ReadJsonFile(const std::string& path, std::string& error) {
+Json ReadJsonFile(const std::string& path, std::string& error) {
     std::ifstream in(path, std::ios::binary);
     std::string text;
     if (in) {
@@ -159,7 +176,7 @@ nlohmann::json ReadJsonFile(const std::string& path, std::string& error) {
     }
     if (!in || in.bad()) {
         error = path + ": cannot be read";
-        return nlohmann::json(nlohmann::json::value_t::discarded);
+        return Json(hw::Json::value_t::discarded);
     }
     return ParseJsonText(text, path, error);
 }

@@ -20,7 +20,7 @@ ProjectSettings::ProjectSettings() {
 std::string ProjectSettings::Load(const std::string& path) {
     if (!std::filesystem::exists(path)) return {};
     std::string error;
-    nlohmann::json j = ReadJsonFile(path, error);
+    Json j = ReadJsonFile(path, error);
     if (j.is_discarded()) return error;
     if (!j.is_object()) return path + ": not a JSON object";
     raw_ = j;

@@ -2,9 +2,10 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+
+#include "platform/core/JsonFile.h"
 
 namespace hw {
 
@@ -23,12 +24,12 @@ public:
     uint32_t CollisionMask(int layer) const { return collides_[layer & 31]; }
     // Every layer but "Ignore Raycast".
     uint32_t defaultRaycastLayers() const;
-    const nlohmann::json& raw() const { return raw_; }
+    const Json& raw() const { return raw_; }
 
 private:
     std::array<std::string, 32> layerNames_;
     std::array<uint32_t, 32> collides_;
-    nlohmann::json raw_ = nlohmann::json::object();
+    Json raw_ = Json::object();
 };
 
 // Layer names and masks of the current World's project settings.

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
-#include <nlohmann/json.hpp>
 
 #include "platform/core/FieldCodec.h"
+#include "platform/core/JsonFile.h"
 
 namespace hw {
 

@@ -2,7 +2,7 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json_fwd.hpp>
+#include "platform/core/JsonFwd.h"
 #include "platform/math/Color.h"
 
 namespace hw {
@@ -40,7 +40,7 @@ struct SceneSettings {
 
     // Reads `block` over the defaults. On a wrong value or an unknown key returns false
     // with `error` naming the field ("settings.fog.density: expected a number").
-    static bool Read(const nlohmann::json& block, SceneSettings& out, std::string& error);
+    static bool Read(const Json& block, SceneSettings& out, std::string& error);
 };
 
 }  // namespace hw

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <nlohmann/json.hpp>
 
+#include "platform/core/JsonFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/ProjectSettings.h"
 
@@ -29,13 +29,13 @@ void SettingsBlock::Take(const char* key, const char* expected, F take) const {
 }
 
 namespace {
-bool FiniteNumber(const nlohmann::json& v) {
+bool FiniteNumber(const Json& v) {
     return v.is_number() && std::isfinite(v.get<double>());
 }
 
 // A list whose every element passes `fits`, converted to T.
 template <class T, class Fits>
-bool TakeList(const nlohmann::json& v, std::vector<T>& out, Fits fits) {
+bool TakeList(const Json& v, std::vector<T>& out, Fits fits) {
     if (!v.is_array() || !std::all_of(v.begin(), v.end(), fits)) return false;
     out = v.get<std::vector<T>>();
     return true;
@@ -44,35 +44,32 @@ bool TakeList(const nlohmann::json& v, std::vector<T>& out, Fits fits) {
 
 void SettingsBlock::Read(const char* key, bool& out) const {
     Take(key, "true or false",
-         [&](const nlohmann::json& v) { return v.is_boolean() && (out = v.get<bool>(), true); });
+         [&](const Json& v) { return v.is_boolean() && (out = v.get<bool>(), true); });
 }
 
 void SettingsBlock::Read(const char* key, int& out) const {
-    Take(key, "a whole number", [&](const nlohmann::json& v) {
-        return v.is_number_integer() && (out = v.get<int>(), true);
-    });
+    Take(key, "a whole number",
+         [&](const Json& v) { return v.is_number_integer() && (out = v.get<int>(), true); });
 }
 
 void SettingsBlock::Read(const char* key, double& out) const {
     Take(key, "a number",
-         [&](const nlohmann::json& v) { return FiniteNumber(v) && (out = v.get<double>(), true); });
+         [&](const Json& v) { return FiniteNumber(v) && (out = v.get<double>(), true); });
 }
 
 void SettingsBlock::Read(const char* key, std::string& out) const {
-    Take(key, "a string", [&](const nlohmann::json& v) {
-        return v.is_string() && (out = v.get<std::string>(), true);
-    });
+    Take(key, "a string",
+         [&](const Json& v) { return v.is_string() && (out = v.get<std::string>(), true); });
 }
 
 void SettingsBlock::Read(const char* key, std::vector<std::string>& out) const {
-    Take(key, "a list of strings", [&](const nlohmann::json& v) {
-        return TakeList(v, out, [](const nlohmann::json& e) { return e.is_string(); });
+    Take(key, "a list of strings", [&](const Json& v) {
+        return TakeList(v, out, [](const Json& e) { return e.is_string(); });
     });
 }
 
 void SettingsBlock::Read(const char* key, std::vector<double>& out) const {
-    Take(key, "a list of numbers",
-         [&](const nlohmann::json& v) { return TakeList(v, out, FiniteNumber); });
+    Take(key, "a list of numbers", [&](const Json& v) { return TakeList(v, out, FiniteNumber); });
 }
 
 }  // namespace hw

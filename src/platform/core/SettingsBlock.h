@@ -1,7 +1,7 @@
 #pragma once
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
+#include "platform/core/JsonFwd.h"
 
 namespace hw {
 
@@ -26,7 +26,7 @@ private:
     template <class F>
     void Take(const char* key, const char* expected, F take) const;
 
-    const nlohmann::json* block_ = nullptr;
+    const Json* block_ = nullptr;
     std::string name_;
 };
 

@@ -1,11 +1,11 @@
 #include "platform/headset/HeadsetInput.h"
 
 #include <cmath>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/core/JsonFile.h"
 #include "platform/core/ScriptCommands.h"
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
@@ -16,7 +16,7 @@ namespace hw {
 namespace {
 
 std::optional<float> Number(const std::string& word) {
-    auto j = nlohmann::json::parse(word, nullptr, false);
+    auto j = Json::parse(word, nullptr, false);
     if (j.is_discarded() || !j.is_number()) return std::nullopt;
     double v = j.get<double>();
     if (!std::isfinite(v)) return std::nullopt;

@@ -11,7 +11,7 @@ namespace hw {
 HW_EAGER_MODULE(InputSystem);
 
 namespace {
-std::vector<KeyCode> KeyList(const nlohmann::json& j, const std::string& axis) {
+std::vector<KeyCode> KeyList(const Json& j, const std::string& axis) {
     std::vector<KeyCode> keys;
     if (!j.is_array()) return keys;
     for (const auto& k : j) {
@@ -24,12 +24,12 @@ std::vector<KeyCode> KeyList(const nlohmann::json& j, const std::string& axis) {
     return keys;
 }
 
-float Number(const nlohmann::json& j, const char* key, float fallback) {
+float Number(const Json& j, const char* key, float fallback) {
     auto it = j.find(key);
     return it != j.end() && it->is_number() ? it->get<float>() : fallback;
 }
 
-bool Flag(const nlohmann::json& j, const char* key) {
+bool Flag(const Json& j, const char* key) {
     auto it = j.find(key);
     return it != j.end() && it->is_boolean() && it->get<bool>();
 }
@@ -53,8 +53,8 @@ void InputSystem::ReadAxisSettings() {
         if (!j.is_object()) continue;
         AxisSettings a;
         a.name = name;
-        a.negative = KeyList(j.value("negative", nlohmann::json()), name);
-        a.positive = KeyList(j.value("positive", nlohmann::json()), name);
+        a.negative = KeyList(j.value("negative", Json()), name);
+        a.positive = KeyList(j.value("positive", Json()), name);
         a.gamepadAxis = static_cast<int>(Number(j, "gamepadAxis", -1));
         a.gravity = Number(j, "gravity", a.gravity);
         a.sensitivity = Number(j, "sensitivity", a.sensitivity);

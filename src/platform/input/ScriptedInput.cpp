@@ -1,9 +1,9 @@
 #include "platform/input/ScriptedInput.h"
 
 #include <cmath>
-#include <nlohmann/json.hpp>
 #include <optional>
 
+#include "platform/core/JsonFile.h"
 #include "platform/core/ScriptCommands.h"
 #include "platform/core/World.h"
 #include "platform/input/InputSystem.h"
@@ -12,7 +12,7 @@ namespace hw {
 
 namespace {
 std::optional<float> Number(const std::string& word) {
-    auto j = nlohmann::json::parse(word, nullptr, false);
+    auto j = Json::parse(word, nullptr, false);
     if (j.is_discarded() || !j.is_number()) return std::nullopt;
     float v = j.get<float>();
     if (!std::isfinite(v)) return std::nullopt;
@@ -21,7 +21,7 @@ std::optional<float> Number(const std::string& word) {
 
 std::string Unquoted(const std::string& word) {
     if (word.size() >= 2 && word.front() == '"') {
-        auto j = nlohmann::json::parse(word, nullptr, false);
+        auto j = Json::parse(word, nullptr, false);
         if (!j.is_discarded() && j.is_string()) return j.get<std::string>();
     }
     return word;

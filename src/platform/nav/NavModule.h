@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
-#include <nlohmann/json.hpp>
 #include <vector>
 
+#include "platform/core/JsonFile.h"
 #include "platform/core/SceneSettings.h"
 #include "platform/core/WorldModule.h"
 #include "platform/nav/NavMesh.h"

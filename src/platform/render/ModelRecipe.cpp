@@ -11,8 +11,6 @@ namespace hw {
 
 namespace {
 
-using Json = nlohmann::json;
-
 const std::set<std::string> kCommonKeys = {"name",  "shape", "position", "rotation",
                                            "scale", "color", "emission", "doubleSided"};
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 
+#include "platform/core/JsonFile.h"
 #include "platform/render/Model.h"
 
 namespace hw {
@@ -27,9 +27,8 @@ public:
     static constexpr size_t kMaxParts = 256;
 
     // `source` names the recipe in error messages (its file).
-    static std::shared_ptr<Model> Build(World& world, const nlohmann::json& recipe,
-                                        const std::string& name, const std::string& source,
-                                        std::string& error);
+    static std::shared_ptr<Model> Build(World& world, const Json& recipe, const std::string& name,
+                                        const std::string& source, std::string& error);
 };
 
 }  // namespace hw

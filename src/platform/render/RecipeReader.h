@@ -1,9 +1,9 @@
 #pragma once
-#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/core/JsonFile.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
@@ -14,7 +14,7 @@ namespace hw {
 // `error` as "'key' what was wrong". Each `...At` leaves `out` alone when the key is absent.
 class RecipeReader {
 public:
-    using Json = nlohmann::json;
+    using Json = ::hw::Json;
 
     std::string error;
 

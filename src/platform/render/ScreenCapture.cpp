@@ -1,6 +1,6 @@
 #include "platform/render/ScreenCapture.h"
 
-#include <nlohmann/json.hpp>
+#include "platform/core/JsonFile.h"
 
 #include "platform/core/ScriptCommands.h"
 #include "platform/core/World.h"
@@ -12,7 +12,7 @@ std::string ReadPath(const std::vector<std::string>& args, std::string& path) {
     if (args.size() != 1) return "screenshot takes one file name";
     path = args[0];
     if (!path.empty() && path.front() == '"') {
-        const auto j = nlohmann::json::parse(path, nullptr, false);
+        const auto j = Json::parse(path, nullptr, false);
         if (!j.is_string()) return "screenshot: " + path + " is not a file name";
         path = j.get<std::string>();
     }

@@ -12,8 +12,6 @@ namespace hw {
 
 namespace {
 
-using Json = nlohmann::json;
-
 enum class ShapeKind { Solid, Gradient, Circle, Ring, Rect, Line, Polygon, Noise, Bricks, Stripes };
 enum class Direction { Vertical, Horizontal, Radial };
 

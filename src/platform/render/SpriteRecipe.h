@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include "platform/core/JsonFile.h"
 
 #include "platform/render/Texture.h"
 
@@ -29,7 +29,7 @@ public:
 
     // Reads and checks the recipe; the texture paints itself when its pixels are first read.
     // `source` names the recipe in error messages (its file).
-    static std::shared_ptr<Texture> Build(const nlohmann::json& recipe, const std::string& name,
+    static std::shared_ptr<Texture> Build(const Json& recipe, const std::string& name,
                                           const std::string& source, std::string& error);
 };
 

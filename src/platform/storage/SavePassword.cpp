@@ -1,13 +1,13 @@
 #include "platform/storage/SavePassword.h"
 
 #include <cstdlib>
-#include <nlohmann/json.hpp>
 
+#include "platform/core/JsonFile.h"
 #include "platform/core/Log.h"
 
 namespace hw {
 
-std::string ResolveSavePassword(const nlohmann::json& projectSettings) {
+std::string ResolveSavePassword(const Json& projectSettings) {
     if (const char* env = std::getenv(kSavePasswordVariable); env && *env) return env;
     if (projectSettings.is_object()) {
         auto it = projectSettings.find("savePassword");

@@ -1,6 +1,6 @@
 #pragma once
-#include <nlohmann/json_fwd.hpp>
 #include <string>
+#include "platform/core/JsonFwd.h"
 
 namespace hw {
 
@@ -10,6 +10,6 @@ namespace hw {
 inline constexpr const char* kDefaultSavePassword = "Tq4rVbn8ZkLm2PxsH7cWe9D";
 inline constexpr const char* kSavePasswordVariable = "HOLLOW_WARD_SAVE_PASSWORD";
 
-std::string ResolveSavePassword(const nlohmann::json& projectSettings);
+std::string ResolveSavePassword(const Json& projectSettings);
 
 }  // namespace hw
