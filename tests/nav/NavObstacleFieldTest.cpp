@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "NavFixtures.h"
@@ -43,12 +44,18 @@ struct ObstacleField {
 };
 
 // The coarse cells a wide open level may use: the mesh must still carry paths across its
-// tiles, keep the agent's radius from every box and walk the lanes straight.
+// tiles, keep the agent's radius from every box and walk the lanes straight, with either
+// region partition.
 TEST(NavObstacleField, CoarseCellsGiveAMeshThatKeepsClearOfEveryBox) {
     const ObstacleField field;
-    for (float cell : {0.2f, 0.3f}) {
+    const std::pair<float, NavPartition> bakes[] = {{0.2f, NavPartition::Watershed},
+                                                    {0.3f, NavPartition::Watershed},
+                                                    {0.2f, NavPartition::Monotone},
+                                                    {0.3f, NavPartition::Monotone}};
+    for (const auto& [cell, partition] : bakes) {
         NavBakeSettings s;
         s.cellSize = cell;
+        s.partition = partition;
         NavMesh nav;
         ASSERT_TRUE(nav.Bake(field.geometry, s)) << cell;
         EXPECT_GT(nav.stats().tileCount, 1) << cell;

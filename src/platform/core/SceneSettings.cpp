@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
+#include <optional>
+#include <string>
 
 #include "platform/core/FieldCodec.h"
 #include "platform/core/JsonFile.h"
@@ -55,6 +57,22 @@ public:
         out = v->get<float>();
         return true;
     }
+    // One of `choices`; `out` gets its index.
+    bool ReadChoice(const char* key, std::initializer_list<const char*> choices,
+                    std::optional<size_t>& out) {
+        const Json* v = Find(key);
+        if (!v) return true;
+        std::string list;
+        size_t i = 0;
+        for (const char* choice : choices) {
+            if (v->is_string() && v->get<std::string>() == choice) {
+                out = i;
+                return true;
+            }
+            list += std::string(i++ ? " or \"" : "\"") + choice + "\"";
+        }
+        return Fail(Name(key), "expected " + list);
+    }
     BlockReader Child(const char* key) const { return {block_[key], Name(key), error_}; }
     bool Has(const char* key) const { return block_.contains(key); }
     bool HasObject(const char* key) const { return Has(key) && block_[key].is_object(); }
@@ -91,11 +109,18 @@ bool ReadFog(BlockReader fog, FogSettings& out) {
            fog.ReadColor("color", out.color) && fog.ReadNumber("density", out.density);
 }
 
+bool ReadPartition(BlockReader& nav, NavigationSettings& out) {
+    std::optional<size_t> choice;
+    if (!nav.ReadChoice("partition", {"watershed", "monotone"}, choice)) return false;
+    if (choice) out.monotonePartition = *choice == 1;
+    return true;
+}
+
 bool ReadNavigation(BlockReader nav, NavigationSettings& out) {
     return nav.IsObject() &&
-           nav.OnlyKeys(
-               {"agentRadius", "agentHeight", "maxClimb", "maxSlope", "cellSize", "cellHeight"}) &&
-           nav.ReadNumberIn("agentRadius", out.agentRadius, 0, 5) &&
+           nav.OnlyKeys({"agentRadius", "agentHeight", "maxClimb", "maxSlope", "cellSize",
+                         "cellHeight", "partition"}) &&
+           ReadPartition(nav, out) && nav.ReadNumberIn("agentRadius", out.agentRadius, 0, 5) &&
            nav.ReadNumberIn("agentHeight", out.agentHeight, 0.1, 10) &&
            nav.ReadNumberIn("maxClimb", out.maxClimb, 0, 5) &&
            nav.ReadNumberIn("maxSlope", out.maxSlope, 0, 89) &&

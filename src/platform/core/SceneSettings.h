@@ -30,6 +30,7 @@ struct NavigationSettings {
     std::optional<float> maxSlope;  // degrees
     std::optional<float> cellSize;
     std::optional<float> cellHeight;
+    std::optional<bool> monotonePartition;  // "partition": "monotone" or "watershed"
 };
 
 // A scene file's "settings" block, read once at load.

@@ -9,6 +9,12 @@ namespace hw {
 
 class NavGeometry;
 
+// How a tile's walkable cells are grouped into regions before they become polygons.
+// Watershed gives the best polygons; monotone skips the distance field and its regions do
+// not wrap round obstacles, so a wide floor among many obstacles bakes faster, at
+// the price of long thin polygons and somewhat longer paths.
+enum class NavPartition { Watershed, Monotone };
+
 // Defaults suit the rooms of a house: a 0.3 m agent passes a 0.8 m doorway, and a
 // 0.35 m climb takes stair steps that the character capsule (0.3 m step) can take.
 struct NavBakeSettings {
@@ -28,6 +34,7 @@ struct NavBakeSettings {
     // Height detail: sample spacing in cells (below 1 disables it) and error in cell heights.
     float detailSampleDistance = 6.0f;
     float detailSampleMaxError = 1.0f;
+    NavPartition partition = NavPartition::Watershed;
 };
 
 struct NavBakeStats {

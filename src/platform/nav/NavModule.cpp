@@ -88,6 +88,8 @@ NavBakeSettings NavModule::BakeSettingsFor(const NavigationSettings& scene) {
     };
     for (const auto& [set, value] : fields)
         if (set) value = *set;
+    if (scene.monotonePartition)
+        s.partition = *scene.monotonePartition ? NavPartition::Monotone : NavPartition::Watershed;
     return s;
 }
 

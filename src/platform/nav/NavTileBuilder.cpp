@@ -65,6 +65,16 @@ std::unique_ptr<rcPolyMesh, NavFreer<rcFreePolyMesh>> BuildPolygons(rcContext& c
     return mesh;
 }
 
+// Only the watershed needs the distance field.
+bool BuildRegions(rcContext& ctx, rcCompactHeightfield& chf, const rcConfig& cfg,
+                  NavPartition partition) {
+    if (partition == NavPartition::Monotone)
+        return rcBuildRegionsMonotone(&ctx, chf, cfg.borderSize, cfg.minRegionArea,
+                                      cfg.mergeRegionArea);
+    return rcBuildDistanceField(&ctx, chf) &&
+           rcBuildRegions(&ctx, chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea);
+}
+
 }  // namespace
 
 int NavTileBuilder::VoxelsUp(float length, float cell) {
@@ -221,9 +231,7 @@ NavTile NavTileBuilder::Build(int tx, int tz) const {
         return Failed(ctx, "compact heightfield failed");
     solid.reset();
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return Failed(ctx, "erosion failed");
-    if (!rcBuildDistanceField(&ctx, *chf)) return Failed(ctx, "distance field failed");
-    if (!rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
-        return Failed(ctx, "regions failed");
+    if (!BuildRegions(ctx, *chf, cfg, s.partition)) return Failed(ctx, "regions failed");
 
     std::unique_ptr<rcContourSet, NavFreer<rcFreeContourSet>> cset(rcAllocContourSet());
     if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset))
