@@ -48,6 +48,21 @@ TEST(NavMesh, PathGoesRoundTheWallEnd) {
     for (const Vector3& c : path.corners) EXPECT_NEAR(c.y, 0, kHeightTolerance);
 }
 
+// Height detail switched off: Detour's own fan of each polygon carries the paths and heights.
+TEST(NavMesh, BakesWithoutHeightDetail) {
+    NavBakeSettings s;
+    s.detailSampleDistance = 0;
+    NavMesh nav;
+    ASSERT_TRUE(nav.Bake(WalledFloor(), s));
+    const NavPath path = nav.CalculatePath({0, 0, -3}, {0, 0, 3});
+    ASSERT_EQ(path.status, NavPathStatus::Complete);
+    EXPECT_GE(path.corners.size(), 3u);
+    for (const Vector3& c : path.corners) EXPECT_NEAR(c.y, 0, kHeightTolerance);
+    NavHit hit;
+    ASSERT_TRUE(nav.SamplePosition({1, 0.3f, 2}, 1, hit));
+    EXPECT_NEAR(hit.position.y, 0, kHeightTolerance);
+}
+
 TEST(NavMesh, UnreachableOrOffMeshEnds) {
     NavGeometry g = OpenFloor();
     AddFloor(g, 8, 12, -2, 2);  // island, 3 m beyond the floor's +x edge

@@ -240,25 +240,30 @@ NavTile NavTileBuilder::Build(int tx, int tz) const {
     std::unique_ptr<rcPolyMesh, NavFreer<rcFreePolyMesh>> pmesh = BuildPolygons(ctx, *cset, cfg);
     if (!pmesh) return Failed(ctx, "polygon mesh failed");
     if (pmesh->npolys == 0) return {};
-    std::unique_ptr<rcPolyMeshDetail, NavFreer<rcFreePolyMeshDetail>> dmesh(
-        rcAllocPolyMeshDetail());
-    if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist,
-                                         cfg.detailSampleMaxError, *dmesh))
-        return Failed(ctx, "detail mesh failed");
+    // Without height detail Detour fans the polygons themselves: Recast's detail pass given
+    // a zero sample distance grows without bound.
+    std::unique_ptr<rcPolyMeshDetail, NavFreer<rcFreePolyMeshDetail>> dmesh;
+    if (cfg.detailSampleDist > 0) {
+        dmesh.reset(rcAllocPolyMeshDetail());
+        if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist,
+                                             cfg.detailSampleMaxError, *dmesh))
+            return Failed(ctx, "detail mesh failed");
+    }
     chf.reset();
     cset.reset();
     if (pmesh->nverts >= 0xffff) return Failed(ctx, "too many vertices in a tile");
-    return Package(*pmesh, *dmesh, tx, tz, cfg);
+    return Package(*pmesh, dmesh.get(), tx, tz, cfg);
 }
 
-NavTile NavTileBuilder::Package(rcPolyMesh& pmesh, rcPolyMeshDetail& dmesh, int tx, int tz,
+NavTile NavTileBuilder::Package(rcPolyMesh& pmesh, rcPolyMeshDetail* dmesh, int tx, int tz,
                                 const rcConfig& cfg) const {
     // Voxel tops round the surface up by 0..1 cell, and Recast lifts the detail samples one
     // more cell (the polygons' own corners it leaves on the voxel tops). Lower everything so
     // that the mesh lies within half a cell of the real surface: the detail samples by one
     // and a half cells here, the polygons by half a cell through the tile bounds below.
     const float centring = cfg.ch * 0.5f;
-    for (int i = 0; i < dmesh.nverts; ++i) dmesh.verts[i * 3 + 1] -= cfg.ch + centring;
+    if (dmesh)
+        for (int i = 0; i < dmesh->nverts; ++i) dmesh->verts[i * 3 + 1] -= cfg.ch + centring;
     for (int i = 0; i < pmesh.npolys; ++i)
         pmesh.flags[i] = pmesh.areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
 
@@ -270,11 +275,13 @@ NavTile NavTileBuilder::Package(rcPolyMesh& pmesh, rcPolyMeshDetail& dmesh, int 
     params.polyFlags = pmesh.flags;
     params.polyCount = pmesh.npolys;
     params.nvp = pmesh.nvp;
-    params.detailMeshes = dmesh.meshes;
-    params.detailVerts = dmesh.verts;
-    params.detailVertsCount = dmesh.nverts;
-    params.detailTris = dmesh.tris;
-    params.detailTriCount = dmesh.ntris;
+    if (dmesh) {
+        params.detailMeshes = dmesh->meshes;
+        params.detailVerts = dmesh->verts;
+        params.detailVertsCount = dmesh->nverts;
+        params.detailTris = dmesh->tris;
+        params.detailTriCount = dmesh->ntris;
+    }
     params.walkableHeight = settings_.agentHeight;
     params.walkableRadius = settings_.agentRadius;
     params.walkableClimb = settings_.maxClimb;

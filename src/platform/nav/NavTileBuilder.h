@@ -56,7 +56,7 @@ private:
     void BucketTriangles(const NavGeometry& geometry);
     template <class Visit>
     void ForEachTileNear(float minX, float maxX, float minZ, float maxZ, Visit visit) const;
-    NavTile Package(rcPolyMesh& pmesh, rcPolyMeshDetail& dmesh, int tx, int tz,
+    NavTile Package(rcPolyMesh& pmesh, rcPolyMeshDetail* dmesh, int tx, int tz,
                     const rcConfig& cfg) const;
 
     NavBakeSettings settings_;
