@@ -158,6 +158,12 @@ void RoutineScheduler::RunPhase(Phase phase) {
         Enqueue(s);  // its next wait, or the same one again when it was not due yet
     }
     if (finishedCount_ * 2 > states_.size()) Compact();
+    // Routines stopped while waiting a long time would otherwise keep their timers until then.
+    if (stoppedTimers_ * 2 > timers_.size()) {
+        std::erase_if(timers_, [](const Timer& t) { return t.state->finished; });
+        std::make_heap(timers_.begin(), timers_.end(), Sooner{});
+        stoppedTimers_ = 0;
+    }
 }
 
 void RoutineScheduler::Resume(RoutineState& s) {
@@ -174,6 +180,7 @@ void RoutineScheduler::Finish(RoutineState& s) {
     if (s.finished) return;
     s.finished = true;
     ++finishedCount_;
+    if (s.wait == WaitKind::Seconds) ++stoppedTimers_;
     if (auto it = byOwner_.find(s.owner); it != byOwner_.end()) {
         std::erase(it->second, &s);
         if (it->second.empty()) byOwner_.erase(it);

@@ -61,6 +61,7 @@ private:
     std::vector<State> endWaits_;
     uint64_t nextOrder_ = 1;
     size_t finishedCount_ = 0;  // in states_, taken out once they are half of it
+    size_t stoppedTimers_ = 0;  // timers of routines stopped while they waited
     // The unfinished routines of each behaviour; the key is never dereferenced, so an owner
     // that is already gone is still a valid key.
     std::unordered_map<const Behaviour*, std::vector<RoutineState*>> byOwner_;
