@@ -26,7 +26,7 @@ public:
         const float side = FloorSide(objects);
         std::string out = fmt::format(
             R"({{ "scene": "Generated{}",
-  "settings": {{ "navigation": {{ "cellSize": 0.2, "partition": "monotone", "agentRadius": 0.3, "agentHeight": 1.8, "maxClimb": 0.35, "maxSlope": 45 }} }},
+  "settings": {{ "navigation": {{ "cellSize": 0.2, "partition": "monotone", "detailSampleDistance": 0, "agentRadius": 0.3, "agentHeight": 1.8, "maxClimb": 0.35, "maxSlope": 45 }} }},
   "objects": [
     {{ "name": "Main Camera", "tag": "MainCamera", "position": [0, 20, 0], "rotation": [60, 0, 0],
       "components": [ {{ "type": "Camera" }} ] }},

@@ -147,6 +147,7 @@ TEST(NavSceneSettings, NavigationBlockOverTheDefaults) {
         const char* settings;
         float agentRadius, agentHeight, maxClimb, maxSlope, cellSize;
         NavPartition partition = NavPartition::Watershed;
+        float detailSampleDistance = NavBakeSettings{}.detailSampleDistance;
     };
     const Case cases[] = {
         {"no block", R"({ "ambient": [0, 0, 0] })", d.agentRadius, d.agentHeight, d.maxClimb,
@@ -154,8 +155,8 @@ TEST(NavSceneSettings, NavigationBlockOverTheDefaults) {
         {"every key",
          R"({ "navigation": { "agentRadius": 0.4, "agentHeight": 1.6, "maxClimb": 0.2,
                                 "maxSlope": 30, "cellSize": 0.2, "cellHeight": 0.1,
-                                "partition": "monotone" } })",
-         0.4f, 1.6f, 0.2f, 30, 0.2f, NavPartition::Monotone},
+                                "partition": "monotone", "detailSampleDistance": 0 } })",
+         0.4f, 1.6f, 0.2f, 30, 0.2f, NavPartition::Monotone, 0},
         {"watershed by name", R"({ "navigation": { "partition": "watershed" } })", d.agentRadius,
          d.agentHeight, d.maxClimb, d.maxSlope, d.cellSize, NavPartition::Watershed},
         {"some keys", R"({ "navigation": { "maxSlope": 40 } })", d.agentRadius, d.agentHeight,
@@ -172,6 +173,7 @@ TEST(NavSceneSettings, NavigationBlockOverTheDefaults) {
         EXPECT_EQ(s.maxSlope, c.maxSlope) << c.name;
         EXPECT_EQ(s.cellSize, c.cellSize) << c.name;
         EXPECT_EQ(s.partition, c.partition) << c.name;
+        EXPECT_EQ(s.detailSampleDistance, c.detailSampleDistance) << c.name;
     }
     // A wrong value is a load error naming the field, no longer a silent default.
     for (const char* bad :
@@ -191,12 +193,19 @@ TEST(NavSceneSettings, OutOfRangeValuesFailTheLoadNamingTheSetting) {
         const char* field;
     };
     const Case cases[] = {
-        {R"("cellSize": 1e30)", "cellSize"},    {R"("cellSize": 0.0005)", "cellSize"},
-        {R"("cellSize": 0)", "cellSize"},       {R"("cellHeight": 1e-7)", "cellHeight"},
-        {R"("agentHeight": 0)", "agentHeight"}, {R"("agentRadius": 1e9)", "agentRadius"},
-        {R"("maxClimb": 100)", "maxClimb"},     {R"("maxSlope": 90)", "maxSlope"},
-        {R"("maxSlope": -1)", "maxSlope"},      {R"("partition": "spiral")", "partition"},
+        {R"("cellSize": 1e30)", "cellSize"},
+        {R"("cellSize": 0.0005)", "cellSize"},
+        {R"("cellSize": 0)", "cellSize"},
+        {R"("cellHeight": 1e-7)", "cellHeight"},
+        {R"("agentHeight": 0)", "agentHeight"},
+        {R"("agentRadius": 1e9)", "agentRadius"},
+        {R"("maxClimb": 100)", "maxClimb"},
+        {R"("maxSlope": 90)", "maxSlope"},
+        {R"("maxSlope": -1)", "maxSlope"},
+        {R"("partition": "spiral")", "partition"},
         {R"("partition": 1)", "partition"},
+        {R"("detailSampleDistance": -1)", "detailSampleDistance"},
+        {R"("detailSampleDistance": 1e9)", "detailSampleDistance"},
     };
     for (const Case& c : cases) {
         World world(Options());

@@ -119,13 +119,14 @@ bool ReadPartition(BlockReader& nav, NavigationSettings& out) {
 bool ReadNavigation(BlockReader nav, NavigationSettings& out) {
     return nav.IsObject() &&
            nav.OnlyKeys({"agentRadius", "agentHeight", "maxClimb", "maxSlope", "cellSize",
-                         "cellHeight", "partition"}) &&
+                         "cellHeight", "detailSampleDistance", "partition"}) &&
            ReadPartition(nav, out) && nav.ReadNumberIn("agentRadius", out.agentRadius, 0, 5) &&
            nav.ReadNumberIn("agentHeight", out.agentHeight, 0.1, 10) &&
            nav.ReadNumberIn("maxClimb", out.maxClimb, 0, 5) &&
            nav.ReadNumberIn("maxSlope", out.maxSlope, 0, 89) &&
            nav.ReadNumberIn("cellSize", out.cellSize, 0.02, 1) &&
-           nav.ReadNumberIn("cellHeight", out.cellHeight, 0.01, 1);
+           nav.ReadNumberIn("cellHeight", out.cellHeight, 0.01, 1) &&
+           nav.ReadNumberIn("detailSampleDistance", out.detailSampleDistance, 0, 64);
 }
 }  // namespace
 

@@ -30,7 +30,8 @@ struct NavigationSettings {
     std::optional<float> maxSlope;  // degrees
     std::optional<float> cellSize;
     std::optional<float> cellHeight;
-    std::optional<bool> monotonePartition;  // "partition": "monotone" or "watershed"
+    std::optional<float> detailSampleDistance;  // cells; below 1: no height detail
+    std::optional<bool> monotonePartition;      // "partition": "monotone" or "watershed"
 };
 
 // A scene file's "settings" block, read once at load.

@@ -82,9 +82,13 @@ void NavModule::ClearMesh() {
 NavBakeSettings NavModule::BakeSettingsFor(const NavigationSettings& scene) {
     NavBakeSettings s;
     const std::pair<const std::optional<float>&, float&> fields[] = {
-        {scene.agentRadius, s.agentRadius}, {scene.agentHeight, s.agentHeight},
-        {scene.maxClimb, s.maxClimb},       {scene.maxSlope, s.maxSlope},
-        {scene.cellSize, s.cellSize},       {scene.cellHeight, s.cellHeight},
+        {scene.agentRadius, s.agentRadius},
+        {scene.agentHeight, s.agentHeight},
+        {scene.maxClimb, s.maxClimb},
+        {scene.maxSlope, s.maxSlope},
+        {scene.cellSize, s.cellSize},
+        {scene.cellHeight, s.cellHeight},
+        {scene.detailSampleDistance, s.detailSampleDistance},
     };
     for (const auto& [set, value] : fields)
         if (set) value = *set;
