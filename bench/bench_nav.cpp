@@ -60,7 +60,8 @@ void BM_Bake(benchmark::State& state) {
 BENCHMARK(BM_Bake)->Unit(benchmark::kMillisecond);
 
 // The static part of the generated 10,000-object level (its floor and 6,000 boxes), baked
-// at the cell size in centimetres given as the argument.
+// with the scene's own settings (monotone regions, no height detail) at the cell size in
+// centimetres given as the argument.
 NavGeometry GeneratedFloor(int objects) {
     using Level = hw::bench::GeneratedLevel;
     NavGeometry geometry;
@@ -78,6 +79,8 @@ void BM_BakeGeneratedFloor(benchmark::State& state) {
     static const NavGeometry floor = GeneratedFloor(10000);
     hw::NavBakeSettings settings;
     settings.cellSize = static_cast<float>(state.range(0)) / 100.0f;
+    settings.partition = hw::NavPartition::Monotone;
+    settings.detailSampleDistance = 0;
     NavMesh nav;
     const double cpuStart = hw::bench::ProcessCpuMs();
     for (auto _ : state) {
