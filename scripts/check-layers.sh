@@ -32,9 +32,10 @@ BEGIN {
   allowed["headset"] = "core math input render"
   allowed["ads"] = "core math storage render"
   # back-end header (regex on the included name) -> the folders that may include it;
-  # bench/ compares the wrappers against the raw physics and navigation libraries.
+  # bench/ compares the wrappers against the raw physics and navigation libraries, and so
+  # do the tests of the module that wraps them (tests/nav for the navigation one).
   backend["^(bullet/|bt[A-Z].*\\.h$|LinearMath/|BulletCollision/|BulletDynamics/)"] = "physics bench"
-  backend["^(recastnavigation/|Recast.*\\.h$|Detour.*\\.h$)"] = "nav bench"
+  backend["^(recastnavigation/|Recast.*\\.h$|Detour.*\\.h$)"] = "nav bench tests/nav"
   backend["^(SDL2/|SDL\\.h$|SDL_.*\\.h$)"] = "input render"
   backend["^(epoxy/|GL/|GLES[0-9]*/)"] = "render"
   backend["^(AL/|al\\.h$|alc\\.h$|alext\\.h$)"] = "audio"
@@ -58,7 +59,7 @@ function fail(msg) { print where ": " msg; failures++ }
   testmod = (file ~ /^tests\//) ? part[2] : ""
 
   for (re in backend) if (name ~ re) {
-    if (!has(backend[re], mod)) {
+    if (!has(backend[re], mod) && !(testmod != "" && has(backend[re], "tests/" testmod))) {
       split(backend[re], owner, " ")
       fail("<" name "> is a back end of platform/" owner[1] "; include that module'"'"'s headers")
     }

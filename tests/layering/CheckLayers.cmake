@@ -11,6 +11,7 @@ put(src/platform/render/Ok.cpp "#include \"platform/input/Input.h\"\n#include <e
 put(src/platform/nav/Ok.cpp "#include \"platform/nav/internal/NavMeshInternals.h\"")
 put(src/progression/Ok.cpp "#include \"platform/physics/Physics.h\"\n#include <vector>")
 put(bench/bench_x.cpp "#include <btBulletDynamicsCommon.h>")
+put(tests/nav/NavOk.cpp "#include \"Recast.h\"")
 execute_process(COMMAND bash ${SCRIPT} ${WORK} RESULT_VARIABLE status OUTPUT_VARIABLE out)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "a clean tree fails (status ${status}):\n${out}")

@@ -8,6 +8,8 @@
 #include "DetourNavMeshBuilder.h"
 #include "Recast.h"
 #include "platform/core/Log.h"
+#include "platform/nav/NavCompactBuilder.h"
+#include "platform/nav/NavErosion.h"
 #include "platform/nav/NavGeometry.h"
 #include "platform/nav/NavPolyMerge.h"
 #include "platform/nav/NavSolidBox.h"
@@ -165,12 +167,8 @@ void NavTileBuilder::ForEachTileNear(float minX, float maxX, float minZ, float m
         for (int x = x0; x <= x1; ++x) visit(static_cast<size_t>(z * tilesX_ + x));
 }
 
-NavTile NavTileBuilder::Build(int tx, int tz) const {
+rcConfig NavTileBuilder::TileConfig(int tx, int tz) const {
     const NavBakeSettings& s = settings_;
-    const std::vector<int>& tris = tileTris_[static_cast<size_t>(tz * tilesX_ + tx)];
-    const std::vector<int>& solids = tileSolids_[static_cast<size_t>(tz * tilesX_ + tx)];
-    if (tris.empty() && solids.empty()) return {};
-
     rcConfig cfg{};
     cfg.cs = s.cellSize;
     cfg.ch = s.cellHeight;
@@ -196,12 +194,13 @@ NavTile NavTileBuilder::Build(int tx, int tz) const {
     cfg.bmax[0] = bmin_[0] + (tx + 1) * width + border;
     cfg.bmax[1] = bmax_[1];
     cfg.bmax[2] = bmin_[2] + (tz + 1) * width + border;
+    return cfg;
+}
 
-    RecastContext ctx;
-    std::unique_ptr<rcHeightfield, NavFreer<rcFreeHeightField>> solid(rcAllocHeightfield());
-    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax,
-                                       cfg.cs, cfg.ch))
-        return Failed(ctx, "out of memory for a tile");
+bool NavTileBuilder::FillSolid(rcContext& ctx, const rcConfig& cfg, int tx, int tz,
+                               rcHeightfield& solid) const {
+    const std::vector<int>& tris = tileTris_[static_cast<size_t>(tz * tilesX_ + tx)];
+    const std::vector<int>& solids = tileSolids_[static_cast<size_t>(tz * tilesX_ + tx)];
     std::vector<int> indices;
     std::vector<unsigned char> areas;
     indices.reserve(tris.size() * 3);
@@ -211,24 +210,35 @@ NavTile NavTileBuilder::Build(int tx, int tz) const {
         for (int k = 0; k < 3; ++k) indices.push_back(indices_[static_cast<size_t>(t * 3 + k)]);
     }
     if (!rcRasterizeTriangles(&ctx, verts_.data(), static_cast<int>(verts_.size() / 3),
-                              indices.data(), areas.data(), static_cast<int>(areas.size()), *solid,
+                              indices.data(), areas.data(), static_cast<int>(areas.size()), solid,
                               cfg.walkableClimb))
-        return Failed(ctx, "rasterising failed");
+        return false;
     for (int i : solids)
-        if (!solids_[static_cast<size_t>(i)].Fill(ctx, *solid, cfg.walkableClimb))
-            return Failed(ctx, "rasterising failed");
+        if (!solids_[static_cast<size_t>(i)].Fill(ctx, solid, cfg.walkableClimb)) return false;
+    return true;
+}
 
-    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
-    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
-    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+NavTile NavTileBuilder::Build(int tx, int tz) const {
+    const NavBakeSettings& s = settings_;
+    if (tileTris_[static_cast<size_t>(tz * tilesX_ + tx)].empty() &&
+        tileSolids_[static_cast<size_t>(tz * tilesX_ + tx)].empty())
+        return {};
+    const rcConfig cfg = TileConfig(tx, tz);
 
+    RecastContext ctx;
+    std::unique_ptr<rcHeightfield, NavFreer<rcFreeHeightField>> solid(rcAllocHeightfield());
+    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax,
+                                       cfg.cs, cfg.ch))
+        return Failed(ctx, "out of memory for a tile");
+    if (!FillSolid(ctx, cfg, tx, tz, *solid)) return Failed(ctx, "rasterising failed");
+
+    // Recast's span filters and compact heightfield, and its erosion, in passes of our own.
     std::unique_ptr<rcCompactHeightfield, NavFreer<rcFreeCompactHeightfield>> chf(
         rcAllocCompactHeightfield());
-    if (!chf ||
-        !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
+    if (!chf || !NavCompactBuilder::Build(ctx, *solid, cfg.walkableHeight, cfg.walkableClimb, *chf))
         return Failed(ctx, "compact heightfield failed");
     solid.reset();
-    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return Failed(ctx, "erosion failed");
+    if (!NavErosion::Erode(ctx, cfg.walkableRadius, *chf)) return Failed(ctx, "erosion failed");
     if (!BuildRegions(ctx, *chf, cfg, s.partition)) return Failed(ctx, "regions failed");
 
     std::unique_ptr<rcContourSet, NavFreer<rcFreeContourSet>> cset(rcAllocContourSet());

@@ -6,6 +6,8 @@
 #include "platform/nav/NavSolidBox.h"
 
 struct rcConfig;
+struct rcContext;
+struct rcHeightfield;
 struct rcPolyMesh;
 struct rcPolyMeshDetail;
 
@@ -46,6 +48,12 @@ public:
     const float* origin() const { return bmin_; }
 
     NavTile Build(int tx, int tz) const;
+
+    // Build's first steps, open so that tests can run Recast's own passes on a real tile:
+    // the tile's Recast settings, and its solid heightfield (created for those settings)
+    // filled with the tile's triangles and boxes; false when Recast runs out of memory.
+    rcConfig TileConfig(int tx, int tz) const;
+    bool FillSolid(rcContext& ctx, const rcConfig& cfg, int tx, int tz, rcHeightfield& solid) const;
 
     // Lengths to whole voxels. The small slack keeps e.g. 0.35 / 0.05 from flooring to 6 in
     // float arithmetic, which would silently lower the climb by a whole cell.
