@@ -3,6 +3,8 @@
 // that measure it against the library: nothing else includes this header.
 #include <btBulletDynamicsCommon.h>
 
+#include <vector>
+
 namespace hw {
 
 class PhysicsWorld;
@@ -40,10 +42,19 @@ struct BulletWorld {
     // in the broadphase, where queries and pairs find them: each step of Bullet walks every
     // object of its world, and a level's static ones far outnumber the rest.
     void AddStill(btCollisionObject& object, int group, int mask);
+    void AddBody(btRigidBody& body, int group, int mask);
+    // Many at once (a level loading), each with group 1 and mask -1, in an order that keeps
+    // the broadphase tree shallow.
+    void AddStill(const std::vector<btCollisionObject*>& objects);
     void Remove(btRigidBody& object);
 
 private:
+    static constexpr int kFirstRebuild = 64;
     static btDefaultCollisionConstructionInfo PoolSizes();
+    void KeepShallow(int coming = 1);
+    void Insert(btCollisionObject& object, int group, int mask);
+
+    int balancedLeaves_ = kFirstRebuild / 2;  // leaves in the tree at its last rebuild
 };
 
 }  // namespace hw

@@ -203,8 +203,10 @@ void RecordKeeper::Place(ColliderRecord& r, bool force) {
     o.setLinearVelocity(btVector3(0, 0, 0));
     o.setAngularVelocity(btVector3(0, 0, 0));
     if (role == kRoleKinematic) {
-        bullet_.dynamics.addRigidBody(&o, 1, -1);
+        bullet_.AddBody(o, 1, -1);
         ++kinematic_;
+    } else if (stillBatch_) {
+        stillBatch_->push_back(&o);
     } else {
         bullet_.AddStill(o, 1, -1);
     }
@@ -316,8 +318,12 @@ void RecordKeeper::NoteMovedOnBody(ColliderRecord& r) {
 }
 
 void RecordKeeper::PlaceFresh() {
+    std::vector<btCollisionObject*> still;
+    stillBatch_ = &still;
     for (ColliderRecord* r : fresh_)
         if (!r->inWorld) Place(*r, true);
+    stillBatch_ = nullptr;
+    bullet_.AddStill(still);
 }
 
 void RecordKeeper::ShapeChanged(Collider& collider) {

@@ -107,6 +107,8 @@ private:
     // Registered since the last sync: code often sets a new collider's fields right after
     // adding it, and queries in the same frame should see them.
     std::vector<ColliderRecord*> fresh_;
+    // While the fresh ones are placed, the still ones wait here to enter Bullet together.
+    std::vector<btCollisionObject*>* stillBatch_ = nullptr;
     std::unordered_map<const Rigidbody*, std::unique_ptr<BodyRecord>> bodies_;
     std::vector<BodyRecord*> bodyList_;  // by creation serial
     std::unordered_map<const void*, int> families_;

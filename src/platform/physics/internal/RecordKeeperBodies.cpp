@@ -103,7 +103,7 @@ void RecordKeeper::RebuildBody(BodyRecord& b) {
     s.setUserIndex(solid ? kRoleDynamic : kRoleBodyIdle);
     s.setUserIndex2(b.family);
     s.setUserIndex3(b.layer);
-    bullet_.dynamics.addRigidBody(&s, 1, -1);
+    bullet_.AddBody(s, 1, -1);
     s.setGravity(rb.useGravity() ? Bt(gravity_) : btVector3(0, 0, 0));
     s.updateInertiaTensor();
     Wake(b);
