@@ -100,5 +100,31 @@ TEST(ManyColliders, PillarsAddedOneByOneUnderFallingCratesCatchThem) {
     ExpectRaysFindEveryPillar();
 }
 
+// Colliders switched off, on again and destroyed in every order, a step between some of the
+// changes: the world keeps exactly the ones left on, and the rest are gone from queries.
+TEST(ManyColliders, SwitchedOffOnAgainAndDestroyedTheWorldKeepsExactlyTheRest) {
+    World world(PhysicsOptions());
+    std::vector<BoxCollider*> pillars;
+    for (int i = 0; i < kRows * kRows; ++i)
+        pillars.push_back(&AddBox(world, "Pillar" + std::to_string(i), {PillarAt(i)}));
+    world.Step();
+    auto on = [&](int i) { return i % 3 != 0 || i % 2 == 0; };  // off: every third, odd
+    for (int i = kRows * kRows - 1; i >= 0; --i)
+        if (i % 3 == 0) pillars[static_cast<size_t>(i)]->SetEnabled(false);
+    for (int i = 0; i < kRows * kRows; ++i)
+        if (i % 6 == 0) pillars[static_cast<size_t>(i)]->SetEnabled(true);
+    world.Step();
+    for (int i = 0; i < kRows * kRows; i += 5)
+        world.Destroy(pillars[static_cast<size_t>(i)]->gameObject());
+    world.Step();
+    int kept = 0;
+    for (int i = 0; i < kRows * kRows; ++i) {
+        const bool there = on(i) && i % 5 != 0;
+        kept += there ? 1 : 0;
+        EXPECT_EQ(Physics::CheckSphere(PillarAt(i), 0.1f), there) << "pillar " << i;
+    }
+    EXPECT_EQ(PhysicsOf(world).colliderCount(), kept);
+}
+
 }  // namespace
 }  // namespace hw::test

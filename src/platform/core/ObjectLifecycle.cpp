@@ -293,14 +293,21 @@ void ObjectLifecycle::Unlink(const std::vector<GameObject*>& objects,
         if (!go.alive()) continue;  // goes with its object
         std::erase_if(go.components_, [c](const auto& p) { return p.get() == c; });
     }
+    // Roots leave their scenes' lists in one pass each: a scene unloaded root by root would
+    // shift the rest of its list once per root.
+    std::vector<Scene*> scenesLosingRoots;
     for (GameObject* g : objects) {
         Transform* parent = g->transform().parent();
         if (!parent) {
-            RemoveRoot(*g);
+            if (std::find(scenesLosingRoots.begin(), scenesLosingRoots.end(), g->scene_) ==
+                scenesLosingRoots.end())
+                scenesLosingRoots.push_back(g->scene_);
         } else if (parent->gameObject().alive()) {
             g->transform().DetachFromParent();
         }
     }
+    for (Scene* scene : scenesLosingRoots)
+        std::erase_if(scene->roots_, [](const GameObject* root) { return !root->alive(); });
 }
 
 }  // namespace hw

@@ -50,6 +50,7 @@ struct ColliderRecord {
     bool trigger = false;
     bool inWorld = false;
     long changedIn = -1;        // the record keeper's epoch of its last change
+    size_t changedAt = 0;       // its place in the record keeper's list of that epoch
     uint64_t mark = 0;          // the last sync that took it up
     bool shapePending = false;  // its shape fields were set since
     bool polled = false;        // its collider does not report shape changes

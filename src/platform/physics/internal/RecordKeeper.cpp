@@ -20,11 +20,11 @@ RecordKeeper::RecordKeeper(World& world, BulletWorld& bullet) : world_(world), b
 }
 
 RecordKeeper::~RecordKeeper() {
-    for (BodyRecord* b : bodyList_) {
+    for (BodyRecord* b : bodyList_.items()) {
         if (b->inWorld) bullet_.dynamics.removeRigidBody(b->sim.get());
         b->rb->record_ = nullptr;
     }
-    for (ColliderRecord* r : ordered_) {
+    for (ColliderRecord* r : ordered_.items()) {
         if (r->inWorld) bullet_.Remove(*r->object);
         r->collider->record_ = nullptr;
     }
@@ -46,12 +46,22 @@ const ColliderRecord* RecordKeeper::Find(const Collider& collider) const {
 void RecordKeeper::Stamp(ColliderRecord& r) {
     if (r.changedIn == epoch_) return;
     r.changedIn = epoch_;
+    r.changedAt = changed_.size();
     changed_.push_back(&r);
+}
+
+const std::vector<ColliderRecord*>& RecordKeeper::changed() {
+    if (changedHoles_ == 0) return changed_;
+    std::erase(changed_, nullptr);
+    for (size_t i = 0; i < changed_.size(); ++i) changed_[i]->changedAt = i;
+    changedHoles_ = 0;
+    return changed_;
 }
 
 void RecordKeeper::NextEpoch() {
     ++epoch_;
     changed_.clear();
+    changedHoles_ = 0;
 }
 
 int RecordKeeper::FamilyOf(const void* owner) {
@@ -63,7 +73,7 @@ int RecordKeeper::FamilyOf(const void* owner) {
 void RecordKeeper::SetGravity(Vector3 g) {
     gravity_ = g;
     bullet_.dynamics.setGravity(Bt(g));
-    for (BodyRecord* b : bodyList_)
+    for (BodyRecord* b : bodyList_.items())
         if (b->sim && b->rb->useGravity()) {
             b->sim->setGravity(Bt(g));
             Wake(*b);
@@ -87,7 +97,7 @@ void RecordKeeper::AddCollider(Collider& collider) {
     info.m_startWorldTransform = r.pose();
     r.object = std::make_unique<btRigidBody>(info);
     recs_.emplace(&collider, std::move(owned));
-    InsertOrdered(ordered_, &r);
+    ordered_.Insert(&r);
     collider.record_ = &r;
     if (r.polled) polled_.push_back(&r);
     TransformWatch::Follow(*r.transform);
@@ -107,9 +117,12 @@ bool RecordKeeper::RemoveCollider(Collider& collider) {
     if (r.inWorld) TakeOut(r);
     BodyRecord* body = r.body;
     if (body) std::erase(body->members, &r);
-    std::erase(ordered_, &r);
+    ordered_.Remove(&r);
     std::erase(fresh_, &r);
-    if (Changed(r)) std::erase(changed_, &r);
+    if (Changed(r)) {
+        changed_[r.changedAt] = nullptr;
+        ++changedHoles_;
+    }
     if (r.shapePending) std::erase(shapeChanged_, &r);
     if (r.polled) std::erase(polled_, &r);
     collider.record_ = nullptr;
@@ -138,7 +151,7 @@ void RecordKeeper::AddBody(Rigidbody& body) {
     b.transform = &body.transform();
     b.family = FamilyOf(&body);
     bodies_.emplace(&body, std::move(owned));
-    InsertOrdered(bodyList_, &b);
+    bodyList_.Insert(&b);
     body.record_ = &b;
     TransformWatch::Follow(*b.transform);
     ResolveSubtree(body.transform());
@@ -156,7 +169,7 @@ void RecordKeeper::RemoveBody(Rigidbody& body) {
     if (b.inWorld) bullet_.dynamics.removeRigidBody(b.sim.get());
     std::vector<ColliderRecord*> members = b.members;
     for (ColliderRecord* r : members) r->body = nullptr;
-    std::erase(bodyList_, &b);
+    bodyList_.Remove(&b);
     std::erase(dirtyBodies_, &b);
     for (auto* list : {&awake_, &woken_, &moving_}) std::erase(*list, &b);
     body.record_ = nullptr;

@@ -6,6 +6,7 @@
 #include "platform/math/Vector3.h"
 #include "platform/physics/internal/BodyRecord.h"
 #include "platform/physics/internal/ColliderRecord.h"
+#include "platform/physics/internal/SerialList.h"
 
 namespace hw {
 
@@ -70,11 +71,11 @@ public:
     // touch differently from the last collection; one that did not, touches as it did.
     long epoch() const { return epoch_; }
     bool Changed(const ColliderRecord& r) const { return r.changedIn == epoch_; }
-    const std::vector<ColliderRecord*>& changed() const { return changed_; }
+    const std::vector<ColliderRecord*>& changed();
     void NextEpoch();
 
-    const std::vector<ColliderRecord*>& colliders() const { return ordered_; }
-    const std::vector<BodyRecord*>& bodies() const { return bodyList_; }
+    const std::vector<ColliderRecord*>& colliders() { return ordered_.items(); }
+    const std::vector<BodyRecord*>& bodies() { return bodyList_.items(); }
     bool Has(const Collider& collider) const { return recs_.count(&collider) != 0; }
     const ColliderRecord* Find(const Collider& collider) const;
 
@@ -103,14 +104,14 @@ private:
     World& world_;
     BulletWorld& bullet_;
     std::unordered_map<const Collider*, std::unique_ptr<ColliderRecord>> recs_;
-    std::vector<ColliderRecord*> ordered_;  // by creation serial
+    SerialList<ColliderRecord> ordered_;
     // Registered since the last sync: code often sets a new collider's fields right after
     // adding it, and queries in the same frame should see them.
     std::vector<ColliderRecord*> fresh_;
     // While the fresh ones are placed, the still ones wait here to enter Bullet together.
     std::vector<btCollisionObject*>* stillBatch_ = nullptr;
     std::unordered_map<const Rigidbody*, std::unique_ptr<BodyRecord>> bodies_;
-    std::vector<BodyRecord*> bodyList_;  // by creation serial
+    SerialList<BodyRecord> bodyList_;
     std::unordered_map<const void*, int> families_;
     int nextFamily_ = 1;
     long epoch_ = 0;
@@ -128,8 +129,10 @@ private:
     std::vector<BodyRecord*> awake_;
     std::vector<BodyRecord*> woken_;
     std::vector<BodyRecord*> moving_;
-    int kinematic_ = 0;                     // colliders in Bullet's world as kinematic objects
-    std::vector<ColliderRecord*> changed_;  // in this epoch
+    int kinematic_ = 0;  // colliders in Bullet's world as kinematic objects
+    // In this epoch; a removed one leaves a hole there until the list is next read.
+    std::vector<ColliderRecord*> changed_;
+    size_t changedHoles_ = 0;
     Vector3 gravity_{0, -9.81f, 0};
 };
 
