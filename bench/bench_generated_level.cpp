@@ -161,6 +161,36 @@ BENCHMARK(BM_GeneratedLoad)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// A player leaving the level: the load of an empty scene in its place, which first takes the
+// whole level apart (objects, physics records, the navigation mesh).
+void BM_GeneratedUnload(benchmark::State& state) {
+    const std::string& file = SceneFile(static_cast<int>(state.range(0)));
+    const std::string empty = (RunFolder() / "empty.json").string();
+    std::ofstream(empty) << R"({ "scene": "Empty", "objects": [] })";
+    double cpuMs = 0;
+    for (auto _ : state) {
+        World world(Options());
+        if (std::string error = world.LoadSceneNow(file); !error.empty()) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        const double cpuStart = bench::ProcessCpuMs();
+        const auto start = Clock::now();
+        const std::string error = world.LoadSceneNow(empty);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        cpuMs += bench::ProcessCpuMs() - cpuStart;
+        if (!error.empty()) state.SkipWithError(error.c_str());
+    }
+    state.counters["objects"] = static_cast<double>(state.range(0));
+    state.counters["unloadCpuMs"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_GeneratedUnload)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 // The scene file's text to a document and the document freed again: the part of the load
 // that is the JSON library's.
 void BM_GeneratedParse(benchmark::State& state) {
