@@ -11,6 +11,7 @@
 #include "platform/nav/NavCompactBuilder.h"
 #include "platform/nav/NavErosion.h"
 #include "platform/nav/NavGeometry.h"
+#include "platform/nav/NavMonotoneRegions.h"
 #include "platform/nav/NavPolyMerge.h"
 #include "platform/nav/NavSolidBox.h"
 
@@ -68,9 +69,10 @@ std::unique_ptr<rcPolyMesh, NavFreer<rcFreePolyMesh>> BuildPolygons(rcContext& c
 // Only the watershed needs the distance field.
 bool BuildRegions(rcContext& ctx, rcCompactHeightfield& chf, const rcConfig& cfg,
                   NavPartition partition) {
-    if (partition == NavPartition::Monotone)
-        return rcBuildRegionsMonotone(&ctx, chf, cfg.borderSize, cfg.minRegionArea,
-                                      cfg.mergeRegionArea);
+    if (partition == NavPartition::Monotone) {
+        NavMonotoneRegions::Build(chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea);
+        return true;
+    }
     return rcBuildDistanceField(&ctx, chf) &&
            rcBuildRegions(&ctx, chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea);
 }

@@ -1,0 +1,255 @@
+#include "platform/nav/NavRegionMerge.h"
+
+#include <algorithm>
+
+#include "Recast.h"
+
+namespace hw {
+
+namespace {
+
+// Recast gives up on an outline after this many steps; so do we, for the same result.
+constexpr int kMaxOutlineSteps = 40000;
+
+}  // namespace
+
+NavRegionMerge::NavRegionMerge(const rcCompactHeightfield& chf, std::vector<unsigned short>& reg,
+                               const std::vector<Seed>& seeds)
+    : chf_(chf), reg_(reg), regions_(seeds.size()), members_(seeds.size()), seenBy_(seeds.size()) {
+    for (size_t i = 0; i < regions_.size(); ++i) {
+        Region& region = regions_[i];
+        region.id = static_cast<unsigned short>(i);
+        members_[i].push_back(region.id);
+        const Seed& seed = seeds[i];
+        region.spanCount = seed.spanCount;
+        if (i == 0 || seed.spanCount == 0) continue;
+        region.area = chf.areas[seed.span];
+        // Nothing of the region lies before its first span, so its -x side is an edge.
+        WalkOutline(seed.x, seed.y, seed.span, 0, region.neighbours);
+    }
+    NoteFloors();
+    for (size_t r = 0; r < regions_.size(); ++r) {
+        const auto id = static_cast<unsigned short>(r);
+        for (unsigned short n : regions_[r].neighbours)
+            if (n < regions_.size()) seenBy_[n].push_back(id);
+        for (unsigned short f : regions_[r].floors) seenBy_[f].push_back(id);
+    }
+}
+
+// Regions stacked in one cell; a region over itself (a ramp winding back) is an overlap.
+void NavRegionMerge::NoteFloors() {
+    const int cells = chf_.width * chf_.height;
+    for (int k = 0; k < cells; ++k) {
+        const rcCompactCell& c = chf_.cells[k];
+        if (c.count < 2) continue;
+        for (unsigned i = c.index, end = c.index + c.count; i < end; ++i) {
+            const unsigned short r = reg_[i];
+            if (r == 0 || r >= regions_.size()) continue;
+            Region& region = regions_[r];
+            for (unsigned j = c.index; j < end; ++j) {
+                const unsigned short other = reg_[j];
+                if (j == i || other == 0 || other >= regions_.size()) continue;
+                if (other == r) region.overlap = true;
+                AddUnique(region.floors, other);
+            }
+        }
+    }
+}
+
+unsigned short NavRegionMerge::RegionAcross(int x, int y, unsigned i, int dir) const {
+    const rcCompactSpan& s = chf_.spans[i];
+    if (rcGetCon(s, dir) == RC_NOT_CONNECTED) return 0;
+    const int ax = x + rcGetDirOffsetX(dir), ay = y + rcGetDirOffsetY(dir);
+    return reg_[chf_.cells[ax + ay * chf_.width].index + rcGetCon(s, dir)];
+}
+
+// Follows the region's edge clockwise, noting each region met across it once per stretch.
+void NavRegionMerge::WalkOutline(int x, int y, unsigned i, int dir,
+                                 std::vector<unsigned short>& out) const {
+    const int startDir = dir;
+    const unsigned start = i;
+    const unsigned short own = reg_[i];
+    unsigned short across = RegionAcross(x, y, i, dir);
+    out.push_back(across);
+    const int w = chf_.width;
+    for (int step = 1; step < kMaxOutlineSteps; ++step) {
+        const rcCompactSpan& s = chf_.spans[i];
+        const int con = rcGetCon(s, dir);
+        unsigned next = 0;
+        unsigned short r = 0;
+        if (con != RC_NOT_CONNECTED) {
+            next = chf_.cells[x + rcGetDirOffsetX(dir) + (y + rcGetDirOffsetY(dir)) * w].index +
+                   static_cast<unsigned>(con);
+            r = reg_[next];
+        }
+        if (r != own) {
+            if (r != across) out.push_back(across = r);
+            dir = (dir + 1) & 3;
+        } else {
+            x += rcGetDirOffsetX(dir);
+            y += rcGetDirOffsetY(dir);
+            i = next;
+            dir = (dir + 3) & 3;
+        }
+        if (i == start && dir == startDir) break;
+    }
+    RemoveRepeats(out);
+}
+
+bool NavRegionMerge::IsLive(unsigned short id) const {
+    return id != 0 && (id & RC_BORDER_REG) == 0;
+}
+
+void NavRegionMerge::DropSmallIslands(int minArea) {
+    std::vector<char> visited(regions_.size(), 0);
+    std::vector<int> members;
+    for (size_t i = 0; i < regions_.size(); ++i) {
+        const Region& region = regions_[i];
+        if (!IsLive(region.id) || region.spanCount == 0 || visited[i]) continue;
+        bool touchesBorder = false;
+        members.clear();
+        members.push_back(static_cast<int>(i));
+        visited[i] = 1;
+        int area = 0;
+        // The whole group is dropped or kept, so the order of the walk does not matter.
+        for (size_t next = 0; next < members.size(); ++next) {
+            const Region& r = regions_[static_cast<size_t>(members[next])];
+            area += r.spanCount;
+            for (unsigned short n : r.neighbours) {
+                if (n & RC_BORDER_REG) {
+                    touchesBorder = true;
+                    continue;
+                }
+                if (visited[n] || !IsLive(regions_[n].id)) continue;
+                visited[n] = 1;
+                members.push_back(regions_[n].id);
+            }
+        }
+        if (area >= minArea || touchesBorder) continue;
+        for (int m : members) {
+            regions_[static_cast<size_t>(m)].spanCount = 0;
+            regions_[static_cast<size_t>(m)].id = 0;
+        }
+    }
+}
+
+void NavRegionMerge::MergeSmallRegions(int mergeArea) {
+    bool merged = true;
+    while (merged) {
+        merged = false;
+        for (Region& region : regions_) {
+            if (!IsLive(region.id) || region.overlap || region.spanCount == 0) continue;
+            // Large regions stay, unless other regions enclose them all round.
+            const bool facesOpen = std::find(region.neighbours.begin(), region.neighbours.end(),
+                                             0) != region.neighbours.end();
+            if (region.spanCount > mergeArea && facesOpen) continue;
+            const unsigned short into = SmallestMergeable(region);
+            if (into == region.id) continue;
+            const unsigned short oldId = region.id;
+            if (!Merge(regions_[into], region)) continue;
+            Rename(oldId, into);
+            merged = true;
+        }
+    }
+}
+
+unsigned short NavRegionMerge::SmallestMergeable(const Region& region) const {
+    int smallest = 0xfffffff;
+    unsigned short best = region.id;
+    for (unsigned short n : region.neighbours) {
+        if (n & RC_BORDER_REG) continue;
+        const Region& other = regions_[n];
+        if (!IsLive(other.id) || other.overlap) continue;
+        if (other.spanCount < smallest && CanMerge(region, other) && CanMerge(other, region)) {
+            smallest = other.spanCount;
+            best = other.id;
+        }
+    }
+    return best;
+}
+
+// Same area, meeting along one stretch of outline only, and not stacked over each other.
+bool NavRegionMerge::CanMerge(const Region& a, const Region& b) {
+    if (a.area != b.area) return false;
+    if (std::count(a.neighbours.begin(), a.neighbours.end(), b.id) > 1) return false;
+    return std::find(a.floors.begin(), a.floors.end(), b.id) == a.floors.end();
+}
+
+// Joins the two outlines where they meet: `into`'s neighbours after `from`, then `from`'s
+// after `into`.
+bool NavRegionMerge::Merge(Region& into, Region& from) {
+    const std::vector<unsigned short> a = into.neighbours;
+    const std::vector<unsigned short>& b = from.neighbours;
+    const auto atA = std::find(a.begin(), a.end(), from.id);
+    const auto atB = std::find(b.begin(), b.end(), into.id);
+    if (atA == a.end() || atB == b.end()) return false;
+    const size_t insA = static_cast<size_t>(atA - a.begin());
+    const size_t insB = static_cast<size_t>(atB - b.begin());
+    into.neighbours.clear();
+    for (size_t k = 0; k + 1 < a.size(); ++k)
+        into.neighbours.push_back(a[(insA + 1 + k) % a.size()]);
+    for (size_t k = 0; k + 1 < b.size(); ++k)
+        into.neighbours.push_back(b[(insB + 1 + k) % b.size()]);
+    RemoveRepeats(into.neighbours);
+    for (unsigned short f : from.floors) AddUnique(into.floors, f);
+
+    const unsigned short intoId = into.id;
+    for (unsigned short n : from.neighbours)
+        if (n < regions_.size()) seenBy_[n].push_back(intoId);
+    for (unsigned short f : from.floors) seenBy_[f].push_back(intoId);
+    into.spanCount += from.spanCount;
+    from.spanCount = 0;
+    from.neighbours.clear();
+    return true;
+}
+
+// Every region that lists the old id (or was merged under it) now names the new one. Only
+// those that ever listed it are visited, where a scan of all regions per merge would cost
+// the square of their count.
+void NavRegionMerge::Rename(unsigned short oldId, unsigned short newId) {
+    for (unsigned short m : members_[oldId]) regions_[m].id = newId;
+    members_[newId].insert(members_[newId].end(), members_[oldId].begin(), members_[oldId].end());
+    members_[oldId].clear();
+    std::vector<unsigned short> seen = std::move(seenBy_[oldId]);
+    seenBy_[oldId].clear();
+    for (unsigned short j : seen) {
+        Region& r = regions_[j];
+        if (!IsLive(r.id)) continue;
+        bool changed = false;
+        for (unsigned short& n : r.neighbours)
+            if (n == oldId) n = newId, changed = true;
+        for (unsigned short& f : r.floors)
+            if (f == oldId) f = newId;
+        if (changed) RemoveRepeats(r.neighbours);
+    }
+    std::vector<unsigned short>& to = seenBy_[newId];
+    to.insert(to.end(), seen.begin(), seen.end());
+}
+
+unsigned short NavRegionMerge::MakeIdsConsecutive(rcCompactHeightfield& chf) {
+    std::vector<unsigned short> renamed(regions_.size(), 0);
+    unsigned short next = 0;
+    for (Region& region : regions_) {
+        if (!IsLive(region.id)) continue;
+        unsigned short& to = renamed[region.id];
+        if (!to) to = ++next;
+        region.id = to;
+    }
+    for (int i = 0; i < chf.spanCount; ++i) {
+        const unsigned short r = reg_[static_cast<size_t>(i)];
+        chf.spans[i].reg = (r & RC_BORDER_REG) ? r : regions_[r].id;
+    }
+    return next;
+}
+
+// Collapses runs of one neighbour round the ring, the last and first included.
+void NavRegionMerge::RemoveRepeats(std::vector<unsigned short>& ring) {
+    ring.erase(std::unique(ring.begin(), ring.end()), ring.end());
+    if (ring.size() > 1 && ring.back() == ring.front()) ring.pop_back();
+}
+
+void NavRegionMerge::AddUnique(std::vector<unsigned short>& list, unsigned short id) {
+    if (std::find(list.begin(), list.end(), id) == list.end()) list.push_back(id);
+}
+
+}  // namespace hw
