@@ -15,19 +15,26 @@ constexpr int kMinusY = 3;
 }  // namespace
 
 NavMonotoneRegions::NavMonotoneRegions(rcCompactHeightfield& chf, int borderSize)
-    : chf_(chf), border_(borderSize), reg_(static_cast<size_t>(chf.spanCount), 0), seeds_(1) {}
+    : chf_(chf),
+      border_(borderSize),
+      reg_(static_cast<size_t>(chf.spanCount), 0),
+      sweeps_(1),
+      tally_(1, 0),
+      seeds_(1) {}
 
 void NavMonotoneRegions::Build(rcCompactHeightfield& chf, int borderSize, int minRegionArea,
                                int mergeRegionArea) {
     NavMonotoneRegions regions(chf, borderSize);
     if (borderSize > 0) regions.PaintBorder();
     chf.borderSize = borderSize;
-    for (int y = borderSize; y < chf.height - borderSize; ++y) regions.SweepRow(y);
+    regions.tally_.resize(regions.nextId_, 0);
+    if (chf.width > 2 * borderSize)
+        for (int y = borderSize; y < chf.height - borderSize; ++y) regions.SweepRow(y);
 
     // Recast counts one id past the last (and the border's) among the regions; so do we, for
     // the same ids and count.
     regions.seeds_.emplace_back();
-    NavRegionMerge merge(chf, regions.reg_, regions.seeds_);
+    NavRegionMerge merge(chf, regions.reg_, regions.seeds_, regions.stacked_);
     merge.DropSmallIslands(minRegionArea);
     merge.MergeSmallRegions(mergeRegionArea);
     chf.maxRegions = merge.MakeIdsConsecutive(chf);
@@ -59,73 +66,89 @@ void NavMonotoneRegions::PaintRect(int minX, int maxX, int minY, int maxY, unsig
 // span of the row that touches that region belongs to the sweep, else it starts a new one.
 void NavMonotoneRegions::SweepRow(int y) {
     const int w = chf_.width;
+    const int x0 = border_, x1 = w - border_;
+    const rcCompactCell* row = chf_.cells + y * w;
+    const rcCompactCell* rowBelow = row - w;
+    const rcCompactSpan* spans = chf_.spans;
+    const unsigned char* areas = chf_.areas;
+    unsigned short* reg = reg_.data();
+    // Empty cells have no index of their own: the row's spans run from its first span to
+    // its last, whichever cells hold them.
+    unsigned rowFirst = ~0u, rowEnd = 0;
     nextSweep_ = 1;
-    for (int x = border_; x < w - border_; ++x) {
-        const rcCompactCell& c = chf_.cells[x + y * w];
-        for (unsigned i = c.index, end = c.index + c.count; i < end; ++i) {
-            const unsigned char area = chf_.areas[i];
-            if (area == RC_NULL_AREA) continue;
-            const rcCompactSpan& s = chf_.spans[i];
-            unsigned short sweep = 0;
-            if (rcGetCon(s, kMinusX) != RC_NOT_CONNECTED) {
-                const unsigned ai = chf_.cells[x - 1 + y * w].index + rcGetCon(s, kMinusX);
-                if ((reg_[ai] & RC_BORDER_REG) == 0 && chf_.areas[ai] == area) sweep = reg_[ai];
-            }
-            if (!sweep) sweep = StartSweep(i, x);
-            ++sweeps_[sweep].spans;
-            if (rcGetCon(s, kMinusY) != RC_NOT_CONNECTED) {
-                const unsigned ai = chf_.cells[x + (y - 1) * w].index + rcGetCon(s, kMinusY);
-                const unsigned short below = reg_[ai];
-                if (below && (below & RC_BORDER_REG) == 0 && chf_.areas[ai] == area)
-                    CountBelow(sweeps_[sweep], below, y);
-            }
-            reg_[i] = sweep;
+    unsigned leftFirst = x0 > 0 ? row[x0 - 1].index : 0;
+    for (int x = x0; x < x1; ++x) {
+        const rcCompactCell c = row[x];
+        if (c.count > 0) {
+            rowFirst = std::min(rowFirst, static_cast<unsigned>(c.index));
+            rowEnd = c.index + c.count;
         }
+        if (c.count > 1) stacked_.push_back(x + y * w);
+        for (unsigned i = c.index, end = c.index + c.count; i < end; ++i) {
+            const unsigned char area = areas[i];
+            if (area == RC_NULL_AREA) continue;
+            const unsigned left = rcGetCon(spans[i], kMinusX);
+            const unsigned down = rcGetCon(spans[i], kMinusY);
+            unsigned short sweep = 0;
+            if (left != RC_NOT_CONNECTED) {
+                const unsigned ai = leftFirst + left;
+                if ((reg[ai] & RC_BORDER_REG) == 0 && areas[ai] == area) sweep = reg[ai];
+            }
+            if (!sweep) sweep = StartSweep(i, x + y * w);
+            Sweep& s = sweeps_[sweep];
+            ++s.spans;
+            if (down != RC_NOT_CONNECTED) {
+                const unsigned ai = rowBelow[x].index + down;
+                const unsigned short below = reg[ai];
+                if (below && (below & RC_BORDER_REG) == 0 && areas[ai] == area)
+                    CountBelow(s, below);
+            }
+            reg[i] = sweep;
+        }
+        leftFirst = c.index;
     }
-    NameSweeps(y);
-    for (int x = border_; x < w - border_; ++x) {
-        const rcCompactCell& c = chf_.cells[x + y * w];
-        for (unsigned i = c.index, end = c.index + c.count; i < end; ++i)
-            if (reg_[i] > 0 && reg_[i] < nextSweep_) reg_[i] = sweeps_[reg_[i]].id;
-    }
+    NameSweeps();
+    // Sweep 0 stands for the spans of no region, and stays 0.
+    for (unsigned i = rowFirst; i < rowEnd; ++i) reg[i] = sweeps_[reg[i]].id;
 }
 
-unsigned short NavMonotoneRegions::StartSweep(unsigned span, int x) {
+unsigned short NavMonotoneRegions::StartSweep(unsigned span, int cell) {
     const unsigned short sweep = nextSweep_++;
     if (sweeps_.size() <= sweep) sweeps_.resize(sweep + 1u);
-    sweeps_[sweep] = Sweep{};
-    sweeps_[sweep].first = span;
-    sweeps_[sweep].x = x;
+    Sweep& s = sweeps_[sweep];
+    s = Sweep{};
+    s.first = span;
+    s.cell = cell;
     return sweep;
 }
 
 // Once a sweep has seen two regions below it, later spans over either no longer count.
-void NavMonotoneRegions::CountBelow(Sweep& sweep, unsigned short below, int y) {
-    if (sweep.nei && sweep.nei != below) {
+inline void NavMonotoneRegions::CountBelow(Sweep& sweep, unsigned short below) {
+    if (sweep.nei == below) {
+        ++sweep.below;
+        ++tally_[below];
+    } else if (sweep.nei == 0) {
+        sweep.nei = sweep.tallied = below;
+        sweep.below = 1;
+        ++tally_[below];
+    } else {
         sweep.nei = kManyBelow;
-        return;
     }
-    sweep.nei = below;
-    ++sweep.below;
-    if (tally_.size() <= below) tally_.resize(below + 1u);
-    Tally& t = tally_[below];
-    if (t.row != y) t = Tally{y, 0};
-    ++t.count;
 }
 
-void NavMonotoneRegions::NameSweeps(int y) {
+void NavMonotoneRegions::NameSweeps() {
     for (unsigned short i = 1; i < nextSweep_; ++i) {
         Sweep& s = sweeps_[i];
-        const bool continues = s.nei != kManyBelow && s.nei != 0 && tally_[s.nei].row == y &&
-                               tally_[s.nei].count == s.below;
-        if (continues) {
+        if (s.nei != kManyBelow && s.nei != 0 && tally_[s.nei] == s.below) {
             s.id = s.nei;
             seeds_[s.id].spanCount += s.spans;
         } else {
             s.id = nextId_++;
-            seeds_.push_back({s.first, s.x, y, s.spans});
+            seeds_.push_back({s.first, s.cell, s.spans});
         }
     }
+    for (unsigned short i = 1; i < nextSweep_; ++i) tally_[sweeps_[i].tallied] = 0;
+    tally_.resize(nextId_, 0);
 }
 
 }  // namespace hw

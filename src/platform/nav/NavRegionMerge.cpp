@@ -14,7 +14,7 @@ constexpr int kMaxOutlineSteps = 40000;
 }  // namespace
 
 NavRegionMerge::NavRegionMerge(const rcCompactHeightfield& chf, std::vector<unsigned short>& reg,
-                               const std::vector<Seed>& seeds)
+                               const std::vector<Seed>& seeds, const std::vector<int>& stacked)
     : chf_(chf), reg_(reg), regions_(seeds.size()), members_(seeds.size()), seenBy_(seeds.size()) {
     for (size_t i = 0; i < regions_.size(); ++i) {
         Region& region = regions_[i];
@@ -24,10 +24,9 @@ NavRegionMerge::NavRegionMerge(const rcCompactHeightfield& chf, std::vector<unsi
         region.spanCount = seed.spanCount;
         if (i == 0 || seed.spanCount == 0) continue;
         region.area = chf.areas[seed.span];
-        // Nothing of the region lies before its first span, so its -x side is an edge.
-        WalkOutline(seed.x, seed.y, seed.span, 0, region.neighbours);
+        WalkOutline(seed.cell, seed.span, region.neighbours);
     }
-    NoteFloors();
+    NoteFloors(stacked);
     for (size_t r = 0; r < regions_.size(); ++r) {
         const auto id = static_cast<unsigned short>(r);
         for (unsigned short n : regions_[r].neighbours)
@@ -37,11 +36,9 @@ NavRegionMerge::NavRegionMerge(const rcCompactHeightfield& chf, std::vector<unsi
 }
 
 // Regions stacked in one cell; a region over itself (a ramp winding back) is an overlap.
-void NavRegionMerge::NoteFloors() {
-    const int cells = chf_.width * chf_.height;
-    for (int k = 0; k < cells; ++k) {
-        const rcCompactCell& c = chf_.cells[k];
-        if (c.count < 2) continue;
+void NavRegionMerge::NoteFloors(const std::vector<int>& stacked) {
+    for (int cell : stacked) {
+        const rcCompactCell& c = chf_.cells[cell];
         for (unsigned i = c.index, end = c.index + c.count; i < end; ++i) {
             const unsigned short r = reg_[i];
             if (r == 0 || r >= regions_.size()) continue;
@@ -56,42 +53,36 @@ void NavRegionMerge::NoteFloors() {
     }
 }
 
-unsigned short NavRegionMerge::RegionAcross(int x, int y, unsigned i, int dir) const {
-    const rcCompactSpan& s = chf_.spans[i];
-    if (rcGetCon(s, dir) == RC_NOT_CONNECTED) return 0;
-    const int ax = x + rcGetDirOffsetX(dir), ay = y + rcGetDirOffsetY(dir);
-    return reg_[chf_.cells[ax + ay * chf_.width].index + rcGetCon(s, dir)];
-}
-
-// Follows the region's edge clockwise, noting each region met across it once per stretch.
-void NavRegionMerge::WalkOutline(int x, int y, unsigned i, int dir,
-                                 std::vector<unsigned short>& out) const {
-    const int startDir = dir;
+// Follows the region's edge clockwise from the -x side of its first span (nothing of the
+// region lies before that span, so that side is an edge), noting each region met across it
+// once per stretch.
+void NavRegionMerge::WalkOutline(int cell, unsigned i, std::vector<unsigned short>& out) const {
+    const int w = chf_.width;
+    const int step[4] = {-1, w, 1, -w};  // the cell across each direction
     const unsigned start = i;
     const unsigned short own = reg_[i];
-    unsigned short across = RegionAcross(x, y, i, dir);
-    out.push_back(across);
-    const int w = chf_.width;
-    for (int step = 1; step < kMaxOutlineSteps; ++step) {
-        const rcCompactSpan& s = chf_.spans[i];
-        const int con = rcGetCon(s, dir);
-        unsigned next = 0;
-        unsigned short r = 0;
-        if (con != RC_NOT_CONNECTED) {
-            next = chf_.cells[x + rcGetDirOffsetX(dir) + (y + rcGetDirOffsetY(dir)) * w].index +
-                   static_cast<unsigned>(con);
-            r = reg_[next];
-        }
+    // The region across `dir` from span `i`, and that span when they are connected.
+    auto across = [&](int dir, unsigned& next) -> unsigned short {
+        const int con = rcGetCon(chf_.spans[i], dir);
+        if (con == RC_NOT_CONNECTED) return 0;
+        next = chf_.cells[cell + step[dir]].index + static_cast<unsigned>(con);
+        return reg_[next];
+    };
+    int dir = 0;
+    unsigned next = 0;
+    unsigned short last = across(dir, next);
+    out.push_back(last);
+    for (int n = 1; n < kMaxOutlineSteps; ++n) {
+        const unsigned short r = across(dir, next);
         if (r != own) {
-            if (r != across) out.push_back(across = r);
+            if (r != last) out.push_back(last = r);
             dir = (dir + 1) & 3;
         } else {
-            x += rcGetDirOffsetX(dir);
-            y += rcGetDirOffsetY(dir);
+            cell += step[dir];
             i = next;
             dir = (dir + 3) & 3;
         }
-        if (i == start && dir == startDir) break;
+        if (i == start && dir == 0) break;
     }
     RemoveRepeats(out);
 }

@@ -13,14 +13,14 @@ public:
     // Where the sweep met a region first (its first span in row order) and its size.
     struct Seed {
         unsigned span = 0;
-        int x = 0, y = 0;
+        int cell = 0;
         int spanCount = 0;
     };
 
     // `reg` holds each span's region: an index into `seeds` (those with no spans stand for
-    // no region) or a border region.
+    // no region) or a border region. `stacked` lists the cells with more than one span.
     NavRegionMerge(const rcCompactHeightfield& chf, std::vector<unsigned short>& reg,
-                   const std::vector<Seed>& seeds);
+                   const std::vector<Seed>& seeds, const std::vector<int>& stacked);
 
     // Groups of connected regions, not touching the tile's border, under `minArea` spans.
     void DropSmallIslands(int minArea);
@@ -41,9 +41,8 @@ private:
         std::vector<unsigned short> floors;  // regions above or below it in its cells
     };
 
-    void NoteFloors();
-    unsigned short RegionAcross(int x, int y, unsigned i, int dir) const;
-    void WalkOutline(int x, int y, unsigned i, int dir, std::vector<unsigned short>& out) const;
+    void NoteFloors(const std::vector<int>& stacked);
+    void WalkOutline(int cell, unsigned i, std::vector<unsigned short>& out) const;
     bool IsLive(unsigned short id) const;
     int IslandArea(int start, std::vector<int>& members, bool& touchesBorder);
     unsigned short SmallestMergeable(const Region& region) const;
