@@ -9,6 +9,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/nav/NavGeometry.h"
+
 namespace hw::bench {
 
 class GeneratedLevel {
@@ -51,6 +53,20 @@ public:
         const float cell = side / static_cast<float>(perRow);
         return {-side / 2 + cell * (static_cast<float>(i % perRow) + 0.5f),
                 -side / 2 + cell * (static_cast<float>(i / perRow) + 0.5f), Size(i)};
+    }
+
+    // The level's static part as the navigation bake is given it: the floor and the static
+    // boxes.
+    static NavGeometry NavFloor(int objects) {
+        NavGeometry geometry;
+        const float side = FloorSide(objects);
+        geometry.AddBox({0, -0.5f, 0}, {side / 2, 0.5f, side / 2});
+        for (int i = 0; i < objects; ++i) {
+            if (KindOf(i) != Kind::StaticBox) continue;
+            const Spot spot = SpotOf(i, objects);
+            geometry.AddBox({spot.x, spot.size, spot.z}, {spot.size / 2, spot.size, spot.size / 2});
+        }
+        return geometry;
     }
 
 private:

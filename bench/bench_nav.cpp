@@ -62,21 +62,8 @@ BENCHMARK(BM_Bake)->Unit(benchmark::kMillisecond);
 // The static part of the generated 10,000-object level (its floor and 6,000 boxes), baked
 // with the scene's own settings (monotone regions, no height detail) at the cell size in
 // centimetres given as the argument.
-NavGeometry GeneratedFloor(int objects) {
-    using Level = hw::bench::GeneratedLevel;
-    NavGeometry geometry;
-    const float side = Level::FloorSide(objects);
-    geometry.AddBox({0, -0.5f, 0}, {side / 2, 0.5f, side / 2});
-    for (int i = 0; i < objects; ++i) {
-        if (Level::KindOf(i) != Level::Kind::StaticBox) continue;
-        const Level::Spot spot = Level::SpotOf(i, objects);
-        geometry.AddBox({spot.x, spot.size, spot.z}, {spot.size / 2, spot.size, spot.size / 2});
-    }
-    return geometry;
-}
-
 void BM_BakeGeneratedFloor(benchmark::State& state) {
-    static const NavGeometry floor = GeneratedFloor(10000);
+    static const NavGeometry floor = hw::bench::GeneratedLevel::NavFloor(10000);
     hw::NavBakeSettings settings;
     settings.cellSize = static_cast<float>(state.range(0)) / 100.0f;
     settings.partition = hw::NavPartition::Monotone;

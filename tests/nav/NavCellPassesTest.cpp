@@ -239,20 +239,8 @@ NavGeometry OverlappingBoxes() {
 NavGeometry Tower() {
     NavGeometry g;
     AddFloor(g, -3, 3, -3, 3);
-    for (int i = 1; i <= 70; ++i) AddFloor(g, -0.5f, 0.5f, -0.5f, 0.5f, 2.5f * static_cast<float>(i));
-    return g;
-}
-
-NavGeometry GeneratedFloor(int objects) {
-    using Level = bench::GeneratedLevel;
-    NavGeometry g;
-    const float side = Level::FloorSide(objects);
-    g.AddBox({0, -0.5f, 0}, {side / 2, 0.5f, side / 2});
-    for (int i = 0; i < objects; ++i) {
-        if (Level::KindOf(i) != Level::Kind::StaticBox) continue;
-        const Level::Spot spot = Level::SpotOf(i, objects);
-        g.AddBox({spot.x, spot.size, spot.z}, {spot.size / 2, spot.size, spot.size / 2});
-    }
+    for (int i = 1; i <= 70; ++i)
+        AddFloor(g, -0.5f, 0.5f, -0.5f, 0.5f, 2.5f * static_cast<float>(i));
     return g;
 }
 
@@ -325,8 +313,8 @@ TEST(NavCellPasses, GiveRecastsCellsOnTheGeneratedFloorsCorners) {
     const float side = bench::GeneratedLevel::FloorSide(objects);
     const int tiles = static_cast<int>(std::ceil(side / (128 * 0.2f)));
     const FilterCounts counts = ExpectSameCellsAsRecast(
-        GeneratedFloor(objects), GeneratedLevelSettings(), 128, "the generated floor",
-        [tiles](int tx, int tz) {
+        bench::GeneratedLevel::NavFloor(objects), GeneratedLevelSettings(), 128,
+        "the generated floor", [tiles](int tx, int tz) {
             const bool edgeX = tx == 0 || tx == tiles - 1, edgeZ = tz == 0 || tz == tiles - 1;
             return (edgeX && edgeZ) || (tx == tiles / 2 && tz == tiles / 2);
         });

@@ -60,17 +60,7 @@ NavGeometry TwoStoreysAndARamp() {
 // The generated level's static part at 1,000 objects (63 m square, its corners and tile
 // seams included).
 NavGeometry GeneratedThousand() {
-    using Level = bench::GeneratedLevel;
-    constexpr int kObjects = 1000;
-    NavGeometry g;
-    const float side = Level::FloorSide(kObjects);
-    g.AddBox({0, -0.5f, 0}, {side / 2, 0.5f, side / 2});
-    for (int i = 0; i < kObjects; ++i) {
-        if (Level::KindOf(i) != Level::Kind::StaticBox) continue;
-        const Level::Spot spot = Level::SpotOf(i, kObjects);
-        g.AddBox({spot.x, spot.size, spot.z}, {spot.size / 2, spot.size, spot.size / 2});
-    }
-    return g;
+    return bench::GeneratedLevel::NavFloor(1000);
 }
 
 // Box tops out of reach of the floor: 1 m square erodes to 16 cells (under the 25 of
