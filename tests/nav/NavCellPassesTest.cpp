@@ -16,6 +16,7 @@
 #include "platform/nav/NavErosion.h"
 #include "platform/nav/NavGeometry.h"
 #include "platform/nav/NavMesh.h"
+#include "platform/nav/NavSpanAdder.h"
 #include "platform/nav/NavTileBuilder.h"
 
 namespace hw {
@@ -277,6 +278,8 @@ TEST(NavCellPasses, GiveRecastsCellsLinksAndErosion) {
     coarse.agentRadius = 0.45f;
     NavBakeSettings thin;
     thin.agentRadius = 0;
+    NavBakeSettings oneCell;  // the agent's radius one cell
+    oneCell.agentRadius = 0.1f;
     struct Case {
         const char* name;
         NavGeometry geometry;
@@ -289,6 +292,7 @@ TEST(NavCellPasses, GiveRecastsCellsLinksAndErosion) {
         {"stairs and slopes", StairsAndSlopes(), {}, 48, &FilterCounts::ledges},
         {"stairs and slopes, coarse cells", StairsAndSlopes(), coarse, 32, &FilterCounts::ledges},
         {"ledges", Ledges(), {}, 40, &FilterCounts::ledges},
+        {"ledges, a thin agent", Ledges(), oneCell, 40, &FilterCounts::eroded},
         {"low ceilings", LowCeilings(), {}, 40, &FilterCounts::lowRoof},
         {"things hanging just above the floor", LowCeilings(), {}, 40, &FilterCounts::lifted},
         {"overlapping boxes", OverlappingBoxes(), {}, 40, &FilterCounts::ledges},
@@ -320,6 +324,49 @@ TEST(NavCellPasses, GiveRecastsCellsOnTheGeneratedFloorsCorners) {
         });
     EXPECT_GT(counts.ledges, 0);
     EXPECT_GT(counts.eroded, 0);
+}
+
+// Random spans into a few columns, overlapping, touching and apart, with areas that merge or
+// not by the threshold: the columns must come out as rcAddSpan leaves them. Enough spans
+// that the heightfield needs more than one pool.
+TEST(NavCellPasses, SpansAddAsRecastsDo) {
+    for (int threshold : {0, 1, 4}) {
+        uint32_t seed = 7u + static_cast<uint32_t>(threshold);
+        auto rnd = [&seed](int n) {
+            seed = seed * 1664525u + 1013904223u;
+            return static_cast<int>((seed >> 8) % static_cast<uint32_t>(n));
+        };
+        const float bmin[3] = {0, 0, 0}, bmax[3] = {4, 10, 3};
+        LoggingContext ctx;
+        Solid ours(rcAllocHeightfield()), theirs(rcAllocHeightfield());
+        ASSERT_TRUE(rcCreateHeightfield(&ctx, *ours, 4, 3, bmin, bmax, 1, 0.1f));
+        ASSERT_TRUE(rcCreateHeightfield(&ctx, *theirs, 4, 3, bmin, bmax, 1, 0.1f));
+        const unsigned char areas[] = {RC_NULL_AREA, RC_WALKABLE_AREA, 5};
+        for (int i = 0; i < 5000; ++i) {
+            const int x = rnd(4), z = rnd(3);
+            // Mostly short spans in a tall column, so that they stay apart as well as merge.
+            const int smin = rnd(RC_SPAN_MAX_HEIGHT - 20);
+            const int smax = smin + 1 + rnd(i % 3 == 0 ? 20 : 4);
+            const unsigned char area = areas[rnd(3)];
+            ASSERT_TRUE(NavSpanAdder::Add(*ours, x, z, static_cast<unsigned short>(smin),
+                                          static_cast<unsigned short>(smax), area, threshold));
+            ASSERT_TRUE(rcAddSpan(&ctx, *theirs, x, z, static_cast<unsigned short>(smin),
+                                  static_cast<unsigned short>(smax), area, threshold));
+        }
+        int spans = 0;
+        for (int c = 0; c < 12; ++c) {
+            const rcSpan* a = ours->spans[c];
+            const rcSpan* b = theirs->spans[c];
+            for (int k = 0; a || b; ++k, a = a->next, b = b->next, ++spans) {
+                ASSERT_TRUE(a && b) << "threshold " << threshold << ", column " << c << ": "
+                                    << (a ? "more" : "fewer") << " spans than " << k;
+                ASSERT_EQ(a->smin, b->smin) << "threshold " << threshold << ", column " << c;
+                ASSERT_EQ(a->smax, b->smax) << "threshold " << threshold << ", column " << c;
+                ASSERT_EQ(a->area, b->area) << "threshold " << threshold << ", column " << c;
+            }
+        }
+        EXPECT_GT(spans, RC_SPANS_PER_POOL) << "the fixture fits in one pool";
+    }
 }
 
 }  // namespace

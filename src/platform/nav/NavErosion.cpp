@@ -77,21 +77,9 @@ void Sweep(const Field& field, unsigned char* dist, int c, int i, int straight, 
         Lower(dist[i], dist[field.Across(as, c + field.Step(straight), turn)], 3);
 }
 
-}  // namespace
-
-bool NavErosion::Erode(rcContext& ctx, int radius, rcCompactHeightfield& chf) {
-    std::unique_ptr<unsigned char, RecastFree> buffer(
-        static_cast<unsigned char*>(rcAlloc(static_cast<size_t>(chf.spanCount), RC_ALLOC_TEMP)));
-    if (!buffer) {
-        ctx.log(RC_LOG_ERROR, "rcErodeWalkableArea: Out of memory 'dist' (%d).", chf.spanCount);
-        return false;
-    }
-    unsigned char* dist = buffer.get();
-    const Field field(chf);
-    MarkEdges(chf, field, dist);
-
-    // Forward from the west and south neighbours (and south-west, south-east beyond them),
-    // then back from the east and north ones, in Recast's order.
+// Forward from the west and south neighbours (and south-west, south-east beyond them),
+// then back from the east and north ones, in Recast's order.
+void Sweeps(const rcCompactHeightfield& chf, const Field& field, unsigned char* dist) {
     const int cells = chf.width * chf.height;
     for (int c = 0; c < cells; ++c) {
         const rcCompactCell& cell = chf.cells[c];
@@ -109,8 +97,59 @@ bool NavErosion::Erode(rcContext& ctx, int radius, rcCompactHeightfield& chf) {
             Sweep(field, dist, c, i, 1, 0);
         }
     }
+}
+
+// Where at most a threshold of 4 counts, the sweeps come down to one step: a span ends
+// nearer than 4 only at the edge itself (0), one straight step from it (2) or one diagonal
+// step (3), by the same links the sweeps follow; any longer way costs 4 or more.
+void StepFromEdges(const rcCompactHeightfield& chf, const Field& field, unsigned char* dist) {
+    const int cells = chf.width * chf.height;
+    // Each straight step and the turn the sweeps take after it for the diagonal beyond.
+    constexpr int kTurn[4] = {3, 0, 1, 2};
+    for (int c = 0; c < cells; ++c) {
+        const rcCompactCell& cell = chf.cells[c];
+        for (int i = static_cast<int>(cell.index), end = static_cast<int>(cell.index + cell.count);
+             i < end; ++i) {
+            if (dist[i] == 0) continue;
+            const rcCompactSpan& s = field.Span(i);
+            unsigned char nearest = kFar;
+            for (int dir = 0; dir < 4 && nearest > 2; ++dir) {
+                if (rcGetCon(s, dir) == RC_NOT_CONNECTED) continue;
+                const int a = field.Across(s, c, dir);
+                if (dist[a] == 0) {
+                    nearest = 2;
+                    break;
+                }
+                const rcCompactSpan& as = field.Span(a);
+                const int turn = kTurn[dir];
+                if (rcGetCon(as, turn) != RC_NOT_CONNECTED &&
+                    dist[field.Across(as, c + field.Step(dir), turn)] == 0)
+                    nearest = 3;
+            }
+            dist[i] = nearest;
+        }
+    }
+}
+
+}  // namespace
+
+bool NavErosion::Erode(rcContext& ctx, int radius, rcCompactHeightfield& chf) {
+    std::unique_ptr<unsigned char, RecastFree> buffer(
+        static_cast<unsigned char*>(rcAlloc(static_cast<size_t>(chf.spanCount), RC_ALLOC_TEMP)));
+    if (!buffer) {
+        ctx.log(RC_LOG_ERROR, "rcErodeWalkableArea: Out of memory 'dist' (%d).", chf.spanCount);
+        return false;
+    }
+    unsigned char* dist = buffer.get();
+    const Field field(chf);
+    MarkEdges(chf, field, dist);
 
     const unsigned char threshold = static_cast<unsigned char>(radius * 2);
+    if (threshold <= 4) {
+        StepFromEdges(chf, field, dist);
+    } else {
+        Sweeps(chf, field, dist);
+    }
     for (int i = 0; i < chf.spanCount; ++i)
         if (dist[i] < threshold) chf.areas[i] = RC_NULL_AREA;
     return true;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Recast.h"
+#include "platform/nav/NavSpanAdder.h"
 
 namespace hw {
 
@@ -105,9 +106,11 @@ bool NavSolidBox::Fill(rcContext& ctx, rcHeightfield& hf, int flagMergeThreshold
             const float cellLow = left;
             left = cut(hf.bmin[0], x);
             if (!(hi > cellLow && lo < left)) continue;
-            if (!rcAddSpan(&ctx, hf, x, z, static_cast<unsigned short>(smin),
-                           static_cast<unsigned short>(smax), area_, flagMergeThreshold))
+            if (!NavSpanAdder::Add(hf, x, z, static_cast<unsigned short>(smin),
+                                   static_cast<unsigned short>(smax), area_, flagMergeThreshold)) {
+                ctx.log(RC_LOG_ERROR, "rcAddSpan: Out of memory.");
                 return false;
+            }
         }
     }
     return true;
