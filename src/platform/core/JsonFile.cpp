@@ -6,6 +6,8 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/core/PlainJsonReader.h"
+
 namespace hw {
 
 namespace {
@@ -142,6 +144,14 @@ private:
 }  // namespace
 
 Json ParseJsonText(std::string_view text, const std::string& source, std::string& error) {
+    // Our own files take the quick road; whatever it does not know, the library reads again
+    // from the start, and its reading (its values, its error messages) is the one that counts.
+    try {
+        Json out;
+        DocumentBuilder builder(out);
+        if (PlainJsonReader<DocumentBuilder>(text, builder).Read()) return out;
+    } catch (const TooDeep&) {
+    }
     // The parser itself keeps its own stack; the depth check stops the recursive walks
     // (copies, dumps, the loaders) that would follow it.
     try {
