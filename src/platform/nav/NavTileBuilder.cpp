@@ -12,7 +12,7 @@
 #include "platform/nav/NavErosion.h"
 #include "platform/nav/NavGeometry.h"
 #include "platform/nav/NavMonotoneRegions.h"
-#include "platform/nav/NavPolyMerge.h"
+#include "platform/nav/NavPolyBuilder.h"
 #include "platform/nav/NavSolidBox.h"
 
 namespace hw {
@@ -21,8 +21,6 @@ namespace {
 
 constexpr unsigned short kWalkableFlag = 1;  // the default query filter rejects flag 0
 constexpr int kTopAndBottom = 4;             // a box's first triangles
-// Outlines up to this many vertices go to Recast's own polygon merge.
-constexpr int kLongestOutlineForRecast = 64;
 
 // Collects Recast's complaints; a tile may be built on any thread, so they are handed back
 // with the tile rather than logged here.
@@ -42,28 +40,6 @@ NavTile Failed(const RecastContext& ctx, const std::string& why) {
     NavTile tile;
     tile.error = ctx.messages + why;
     return tile;
-}
-
-// Recast merges a region's triangles into polygons comparing every pair again after each
-// merge; past a few dozen outline vertices that cubic cost rules the whole bake, and a
-// region among many small obstacles has their holes joined into one outline of hundreds.
-// Such tiles are triangulated by Recast and merged by the same rule here.
-std::unique_ptr<rcPolyMesh, NavFreer<rcFreePolyMesh>> BuildPolygons(rcContext& ctx,
-                                                                    rcContourSet& contours,
-                                                                    const rcConfig& cfg) {
-    int longest = 0;
-    for (int i = 0; i < contours.nconts; ++i) longest = std::max(longest, contours.conts[i].nverts);
-    std::unique_ptr<rcPolyMesh, NavFreer<rcFreePolyMesh>> mesh(rcAllocPolyMesh());
-    if (longest <= kLongestOutlineForRecast) {
-        if (!mesh || !rcBuildPolyMesh(&ctx, contours, cfg.maxVertsPerPoly, *mesh)) return nullptr;
-        return mesh;
-    }
-    std::unique_ptr<rcPolyMesh, NavFreer<rcFreePolyMesh>> triangles(rcAllocPolyMesh());
-    if (!mesh || !triangles || !rcBuildPolyMesh(&ctx, contours, 3, *triangles) ||
-        !NavPolyMerge::Merge(*triangles, cfg.maxVertsPerPoly, contours.width, contours.height,
-                             *mesh))
-        return nullptr;
-    return mesh;
 }
 
 // Only the watershed needs the distance field.
@@ -247,8 +223,9 @@ NavTile NavTileBuilder::Build(int tx, int tz) const {
     if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset))
         return Failed(ctx, "contours failed");
     if (cset->nconts == 0) return {};
-    std::unique_ptr<rcPolyMesh, NavFreer<rcFreePolyMesh>> pmesh = BuildPolygons(ctx, *cset, cfg);
-    if (!pmesh) return Failed(ctx, "polygon mesh failed");
+    std::unique_ptr<rcPolyMesh, NavFreer<rcFreePolyMesh>> pmesh(rcAllocPolyMesh());
+    if (!pmesh || !NavPolyBuilder::Build(ctx, *cset, cfg.maxVertsPerPoly, *pmesh))
+        return Failed(ctx, "polygon mesh failed");
     if (pmesh->npolys == 0) return {};
     // Without height detail Detour fans the polygons themselves: Recast's detail pass given
     // a zero sample distance grows without bound.
