@@ -7,6 +7,7 @@
 #include "NavFixtures.h"
 #include "platform/nav/NavGeometry.h"
 #include "platform/nav/NavMesh.h"
+#include "platform/nav/internal/NavMeshInternals.h"
 
 namespace hw {
 namespace {
@@ -83,6 +84,34 @@ TEST(NavObstacleField, CoarseCellsGiveAMeshThatKeepsClearOfEveryBox) {
         for (float x = -27; x < 28; x += 4) {
             EXPECT_TRUE(nav.SamplePosition({x, 0, x + 1}, 0.1f, hit)) << cell << " at " << x;
             EXPECT_FALSE(nav.SamplePosition({x, 0, x}, 0.1f, hit)) << cell << " at " << x;
+        }
+    }
+}
+
+// Every polygon the bake hands to Detour is convex, with its corners all turning the same
+// way, and none is flat: the triangles merged into it cover ground and meet edge to edge.
+TEST(NavObstacleField, EveryPolygonIsConvex) {
+    const ObstacleField field;
+    for (NavPartition partition : {NavPartition::Watershed, NavPartition::Monotone}) {
+        NavBakeSettings s;
+        s.cellSize = 0.3f;
+        s.partition = partition;
+        NavMesh nav;
+        ASSERT_TRUE(nav.Bake(field.geometry, s));
+        const std::vector<std::vector<Vector3>> polygons = NavMeshInternals::Polygons(nav);
+        ASSERT_EQ(int(polygons.size()), nav.stats().polyCount);
+        for (size_t i = 0; i < polygons.size(); ++i) {
+            const std::vector<Vector3>& p = polygons[i];
+            ASSERT_GE(p.size(), 3u);
+            ASSERT_LE(p.size(), 6u);
+            float area = 0;
+            for (size_t k = 0; k < p.size(); ++k) {
+                const Vector3 a = p[k], b = p[(k + 1) % p.size()], c = p[(k + 2) % p.size()];
+                const float turn = (b.x - a.x) * (c.z - b.z) - (b.z - a.z) * (c.x - b.x);
+                EXPECT_LE(turn, 1e-4f) << "polygon " << i << " bends the other way at corner " << k;
+                area += a.x * b.z - b.x * a.z;
+            }
+            EXPECT_LT(area, -1e-4f) << "polygon " << i << " is flat or turned over";
         }
     }
 }

@@ -16,8 +16,8 @@ class NavContourTriangulator {
 public:
     // `verts`: `n` points of four ints each (x, y, z and flags, as in rcContour), wound as
     // Recast winds outlines. Appends the triangles (three indices into the outline each) to
-    // `tris` and returns how many; when the outline is too broken to finish, returns minus
-    // the number it did cut.
+    // `tris` and returns how many (n - 2); when the outline is too broken to finish, zero or
+    // less: minus the number it did cut.
     int Triangulate(const int* verts, int n, std::vector<int>& tris);
 
 private:

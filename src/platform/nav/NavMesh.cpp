@@ -222,6 +222,22 @@ void NavMesh::SetQueryExtents(Vector3 halfExtents) {
 const dtNavMesh* NavMeshInternals::DetourMesh(const NavMesh& nav) {
     return nav.impl_->mesh.get();
 }
+std::vector<std::vector<Vector3>> NavMeshInternals::Polygons(const NavMesh& nav) {
+    std::vector<std::vector<Vector3>> polygons;
+    const dtNavMesh* mesh = DetourMesh(nav);
+    if (!mesh) return polygons;
+    for (int t = 0; t < mesh->getMaxTiles(); ++t) {
+        const dtMeshTile* tile = mesh->getTile(t);
+        if (!tile || !tile->header) continue;
+        for (int i = 0; i < tile->header->polyCount; ++i) {
+            const dtPoly& poly = tile->polys[i];
+            std::vector<Vector3>& corners = polygons.emplace_back();
+            for (int k = 0; k < poly.vertCount; ++k)
+                corners.push_back(ToVector(&tile->verts[poly.verts[k] * 3]));
+        }
+    }
+    return polygons;
+}
 
 // Hands every tile to a new Detour mesh; on a failure frees what is left and says why.
 std::string NavMesh::Impl::AddTiles(const NavTileBuilder& builder, std::vector<NavTile>& tiles) {

@@ -67,7 +67,7 @@ bool NavPolyBuilder::Build(rcContext& ctx, const rcContourSet& contours, int max
         const rcContour& cont = contours.conts[c];
         if (cont.nverts < 3) continue;
         local.clear();
-        if (triangulator.Triangulate(cont.verts, cont.nverts, local) < 0)
+        if (triangulator.Triangulate(cont.verts, cont.nverts, local) <= 0)
             ctx.log(RC_LOG_WARNING, "polygon mesh: outline %d could not be fully triangulated", c);
         welded.resize(static_cast<size_t>(cont.nverts));
         for (int j = 0; j < cont.nverts; ++j) {

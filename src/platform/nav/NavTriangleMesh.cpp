@@ -20,6 +20,14 @@ T* CopyToRecast(const std::vector<T>& from) {
 
 }  // namespace
 
+// Twice the signed area on the floor plane (negative for the outlines' winding).
+long NavTriangleMesh::Area2(int a, int b, int c) const {
+    const unsigned short* p = &verts_[static_cast<size_t>(a) * 3];
+    const unsigned short* q = &verts_[static_cast<size_t>(b) * 3];
+    const unsigned short* r = &verts_[static_cast<size_t>(c) * 3];
+    return long(q[0] - p[0]) * (r[2] - p[2]) - long(r[0] - p[0]) * (q[2] - p[2]);
+}
+
 NavTriangleMesh::NavTriangleMesh(std::vector<unsigned short> verts)
     : verts_(std::move(verts)), touching_(verts_.size() / 3) {}
 
@@ -80,8 +88,23 @@ void NavTriangleMesh::RemoveEdgeVertex(int v, NavContourTriangulator& triangulat
         points_.insert(points_.end(), {w[0], w[1], w[2], 0});
     }
     cut_.clear();
-    if (triangulator.Triangulate(points_.data(), static_cast<int>(outline.size()), cut_) < 0)
+    if (triangulator.Triangulate(points_.data(), static_cast<int>(outline.size()), cut_) <= 0)
         return;
+    // The new triangles must cover the old ones' ground exactly, or the vertex was a real
+    // corner (not on a straight line between its neighbours on the edge) and stays.
+    long before = 0, after = 0;
+    for (int t : fan) {
+        const int* v3 = tris_[static_cast<size_t>(t)].v;
+        before += Area2(v3[0], v3[1], v3[2]);
+    }
+    for (size_t i = 0; i + 2 < cut_.size(); i += 3) {
+        const long a =
+            Area2(outline[static_cast<size_t>(cut_[i])], outline[static_cast<size_t>(cut_[i + 1])],
+                  outline[static_cast<size_t>(cut_[i + 2])]);
+        if (a > 0) return;
+        after += a;
+    }
+    if (after != before) return;
     const unsigned char area = first.area;
     for (int t : fan) tris_[static_cast<size_t>(t)].alive = false;
     for (size_t i = 0; i + 2 < cut_.size(); i += 3)

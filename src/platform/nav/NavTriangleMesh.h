@@ -12,6 +12,13 @@ class NavContourTriangulator;
 // polygons; vertices on the tile's edge where two regions meet can be taken out.
 class NavTriangleMesh {
 public:
+    struct Triangle {
+        int v[3];
+        unsigned short reg;
+        unsigned char area;
+        bool alive;  // false once taken out with a vertex
+    };
+
     explicit NavTriangleMesh(std::vector<unsigned short> verts);
 
     void Add(int a, int b, int c, unsigned short reg, unsigned char area);
@@ -20,21 +27,18 @@ public:
     // give way to a triangulation of the outline round them, in one polygon region (none in
     // particular when they came from two). Recast does the same, so that regions meeting a
     // tile edge do not chop the polygons along it into slivers. Leaves the vertex when its
-    // triangles do not make one fan or the outline round them cannot be cut.
+    // triangles do not make one fan, or when the outline round them cannot be cut into
+    // triangles covering the same ground.
     void RemoveEdgeVertex(int v, NavContourTriangulator& triangulator);
 
     // The live triangles as a Recast mesh of three vertices a polygon, unused vertices left
     // out. False when memory runs out.
     bool ToRecast(const rcContourSet& contours, rcPolyMesh& mesh) const;
 
-private:
-    struct Triangle {
-        int v[3];
-        unsigned short reg;
-        unsigned char area;
-        bool alive;
-    };
+    const std::vector<Triangle>& triangles() const { return tris_; }
 
+private:
+    long Area2(int a, int b, int c) const;
     bool Outline(int v, const std::vector<int>& fan, std::vector<int>& outline) const;
 
     std::vector<unsigned short> verts_;
