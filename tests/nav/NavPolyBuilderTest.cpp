@@ -19,20 +19,6 @@ namespace {
 using ContourSet = std::unique_ptr<rcContourSet, NavFreer<rcFreeContourSet>>;
 using PolyMesh = std::unique_ptr<rcPolyMesh, NavFreer<rcFreePolyMesh>>;
 
-// The static part of the generated level: its floor and boxes.
-NavGeometry BoxesOnTheFloor(int objects) {
-    using Level = bench::GeneratedLevel;
-    NavGeometry g;
-    const float side = Level::FloorSide(objects);
-    g.AddBox({0, -0.5f, 0}, {side / 2, 0.5f, side / 2});
-    for (int i = 0; i < objects; ++i) {
-        if (Level::KindOf(i) != Level::Kind::StaticBox) continue;
-        const Level::Spot spot = Level::SpotOf(i, objects);
-        g.AddBox({spot.x, spot.size, spot.z}, {spot.size / 2, spot.size, spot.size / 2});
-    }
-    return g;
-}
-
 NavTileBuilder TilesOf(const NavGeometry& geometry, const NavBakeSettings& settings) {
     float bmin[3], bmax[3];
     const Vector3& v0 = geometry.vertices().front();
@@ -96,11 +82,11 @@ std::vector<Fixture> Fixtures() {
     watershed.partition = NavPartition::Watershed;
     return {
         {"the navigation test house", ::bench::House().geometry, {}, false},
-        {"boxes on the floor", BoxesOnTheFloor(2000), level},
-        {"boxes on the floor, fine cells", BoxesOnTheFloor(2000), fine},
-        {"boxes on the floor, coarse cells", BoxesOnTheFloor(2000), coarse},
+        {"boxes on the floor", bench::GeneratedLevel::NavFloor(2000), level},
+        {"boxes on the floor, fine cells", bench::GeneratedLevel::NavFloor(2000), fine},
+        {"boxes on the floor, coarse cells", bench::GeneratedLevel::NavFloor(2000), coarse},
         // Regions wind round the boxes, their holes joined into outlines of hundreds.
-        {"boxes on the floor, watershed", BoxesOnTheFloor(2000), watershed, false},
+        {"boxes on the floor, watershed", bench::GeneratedLevel::NavFloor(2000), watershed, false},
     };
 }
 
