@@ -124,15 +124,7 @@ FilterCounts ExpectSameCellsAsRecast(const NavGeometry& geometry, const NavBakeS
                                      int tileCells, const std::string& name,
                                      const std::function<bool(int, int)>& onlyTile = {}) {
     float bmin[3], bmax[3];
-    const Vector3& v0 = geometry.vertices().front();
-    bmin[0] = bmax[0] = v0.x;
-    bmin[1] = bmax[1] = v0.y;
-    bmin[2] = bmax[2] = v0.z;
-    for (const Vector3& v : geometry.vertices()) {
-        const float p[3] = {v.x, v.y, v.z};
-        rcVmin(bmin, p);
-        rcVmax(bmax, p);
-    }
+    geometry.Bounds(bmin, bmax);
     const NavTileBuilder builder(geometry, settings, bmin, bmax, tileCells);
     FilterCounts counts;
     for (int tz = 0; tz < builder.tilesZ(); ++tz) {

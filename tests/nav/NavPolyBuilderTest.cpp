@@ -21,15 +21,7 @@ using PolyMesh = std::unique_ptr<rcPolyMesh, NavFreer<rcFreePolyMesh>>;
 
 NavTileBuilder TilesOf(const NavGeometry& geometry, const NavBakeSettings& settings) {
     float bmin[3], bmax[3];
-    const Vector3& v0 = geometry.vertices().front();
-    bmin[0] = bmax[0] = v0.x;
-    bmin[1] = bmax[1] = v0.y;
-    bmin[2] = bmax[2] = v0.z;
-    for (const Vector3& v : geometry.vertices()) {
-        const float p[3] = {v.x, v.y, v.z};
-        rcVmin(bmin, p);
-        rcVmax(bmax, p);
-    }
+    geometry.Bounds(bmin, bmax);
     return NavTileBuilder(geometry, settings, bmin, bmax, 128);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/nav/NavGeometry.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/core/Log.h"
@@ -51,6 +52,20 @@ void NavGeometry::Clear() {
     vertices_.clear();
     indices_.clear();
     boxes_.clear();
+}
+
+void NavGeometry::Bounds(float* min, float* max) const {
+    const Vector3& first = vertices_.front();
+    min[0] = max[0] = first.x;
+    min[1] = max[1] = first.y;
+    min[2] = max[2] = first.z;
+    for (const Vector3& v : vertices_) {
+        const float p[3] = {v.x, v.y, v.z};
+        for (int k = 0; k < 3; ++k) {
+            min[k] = std::min(min[k], p[k]);
+            max[k] = std::max(max[k], p[k]);
+        }
+    }
 }
 
 }  // namespace hw

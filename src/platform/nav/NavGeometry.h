@@ -33,6 +33,8 @@ public:
     const std::vector<Box>& boxes() const { return boxes_; }
     int triangleCount() const { return static_cast<int>(indices_.size() / 3); }
     bool empty() const { return indices_.empty(); }
+    // The box round every vertex, as x, y, z into `min` and `max`; not for empty geometry.
+    void Bounds(float* min, float* max) const;
 
 private:
     std::vector<Vector3> vertices_;

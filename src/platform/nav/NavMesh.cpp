@@ -77,18 +77,6 @@ std::string CheckGrid(const float* bmin, const float* bmax, float cellSize) {
     return why;
 }
 
-void Bounds(const NavGeometry& geometry, float* bmin, float* bmax) {
-    const Vector3& first = geometry.vertices().front();
-    bmin[0] = bmax[0] = first.x;
-    bmin[1] = bmax[1] = first.y;
-    bmin[2] = bmax[2] = first.z;
-    for (const Vector3& v : geometry.vertices()) {
-        const float p[3] = {v.x, v.y, v.z};
-        rcVmin(bmin, p);
-        rcVmax(bmax, p);
-    }
-}
-
 // The cores this process may run on: threads beyond them only take turns on the same core.
 int UsableCores() {
     cpu_set_t set;
@@ -297,7 +285,7 @@ bool NavMesh::Bake(const NavGeometry& geometry, const NavBakeSettings& s) {
     if (geometry.empty()) return Fail("no geometry");
 
     float bmin[3], bmax[3];
-    Bounds(geometry, bmin, bmax);
+    geometry.Bounds(bmin, bmax);
     if (const std::string bad = CheckGrid(bmin, bmax, s.cellSize); !bad.empty()) return Fail(bad);
     int width = 0, height = 0;
     rcCalcGridSize(bmin, bmax, s.cellSize, &width, &height);
