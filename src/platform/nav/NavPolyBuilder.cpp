@@ -52,17 +52,12 @@ private:
     std::vector<unsigned short> verts_;
 };
 
-}  // namespace
-
-bool NavPolyBuilder::Build(rcContext& ctx, const rcContourSet& contours, int maxVertsPerPoly,
-                           rcPolyMesh& out) {
-    thread_local NavContourTriangulator triangulator;
-    size_t corners = 0;
-    for (int i = 0; i < contours.nconts; ++i)
-        corners += static_cast<size_t>(std::max(contours.conts[i].nverts, 0));
-    VertexWelder welder(corners);
-    std::vector<int> local, welded, edgeVerts;
-    std::vector<int> tris;  // welded corners, then region and area, per triangle
+// Each outline cut into triangles over the welded vertices: `tris` gets three corners, the
+// region and the area per triangle, `edgeVerts` the corners Recast marks as only splitting a
+// tile edge. False when the tile has more vertices than a mesh can index.
+bool CutOutlines(rcContext& ctx, const rcContourSet& contours, NavContourTriangulator& triangulator,
+                 VertexWelder& welder, std::vector<int>& tris, std::vector<int>& edgeVerts) {
+    std::vector<int> local, welded;
     for (int c = 0; c < contours.nconts; ++c) {
         const rcContour& cont = contours.conts[c];
         if (cont.nverts < 3) continue;
@@ -88,6 +83,20 @@ bool NavPolyBuilder::Build(rcContext& ctx, const rcContourSet& contours, int max
             tris.insert(tris.end(), {a, b, d, cont.reg, cont.area});
         }
     }
+    return true;
+}
+
+}  // namespace
+
+bool NavPolyBuilder::Build(rcContext& ctx, const rcContourSet& contours, int maxVertsPerPoly,
+                           rcPolyMesh& out) {
+    thread_local NavContourTriangulator triangulator;
+    size_t corners = 0;
+    for (int i = 0; i < contours.nconts; ++i)
+        corners += static_cast<size_t>(std::max(contours.conts[i].nverts, 0));
+    VertexWelder welder(corners);
+    std::vector<int> tris, edgeVerts;
+    if (!CutOutlines(ctx, contours, triangulator, welder, tris, edgeVerts)) return false;
     NavTriangleMesh mesh(welder.verts());
     for (size_t t = 0; t < tris.size(); t += 5)
         mesh.Add(tris[t], tris[t + 1], tris[t + 2], static_cast<unsigned short>(tris[t + 3]),
