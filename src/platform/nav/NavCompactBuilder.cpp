@@ -142,45 +142,58 @@ bool LoneAmongLone(const Column* column, int w, int c) {
            (column[c - w].count == 1) & (column[c + w].count == 1);
 }
 
-// The ledge and headroom filters; returns how many walkable spans are left.
-int FilterSpans(Columns& cols, int walkableHeight, int walkableClimb) {
+// Where the walkable spans go: in column order, into arrays sized for every solid span.
+struct Output {
+    rcCompactCell* cells;
+    rcCompactSpan* spans;
+    unsigned char* areas;
+    unsigned int count = 0;
+
+    void Add(const ColumnSpan& span) {
+        rcCompactSpan& s = spans[count];
+        s.y = span.floor;
+        s.reg = 0;
+        s.con = 0;
+        s.h = static_cast<unsigned int>(std::clamp(span.ceiling - span.floor, 0, 0xff));
+        areas[count] = span.area;
+        ++count;
+    }
+};
+
+// The ledge and headroom filters, writing the spans that stay walkable; a column whose spans
+// were all filtered out still records where it would start, as Recast's does.
+void FilterSpans(Columns& cols, int walkableHeight, int walkableClimb, Output& out) {
     const int w = cols.width, h = cols.height;
     Column* column = cols.columns.data();
     ColumnSpan* spans = cols.spans.data();
-    int left = 0;
     for (int y = 0; y < h; ++y) {
         const bool innerRow = y > 0 && y < h - 1;
         for (int x = 0; x < w; ++x) {
             const int c = x + y * w;
             Column& col = column[c];
-            int kept = 0;
+            if (col.count == 0) continue;
+            const unsigned int start = out.count;
             if (innerRow && x > 0 && x < w - 1 && LoneAmongLone(column, w, c)) {
                 // Open sky above: headroom enough.
                 ColumnSpan& span = spans[col.first];
-                if (span.area != RC_NULL_AREA) {
-                    if (IsLedgeAmongLoneSpans(column, w, c, span.floor, walkableHeight,
-                                              walkableClimb))
-                        span.area = RC_NULL_AREA;
-                    else
-                        kept = 1;
-                }
+                if (span.area != RC_NULL_AREA &&
+                    !IsLedgeAmongLoneSpans(column, w, c, span.floor, walkableHeight, walkableClimb))
+                    out.Add(span);
             } else {
                 for (int i = col.first; i < col.first + col.count; ++i) {
                     ColumnSpan& span = spans[i];
                     if (span.area == RC_NULL_AREA) continue;
                     const int bot = span.floor, top = span.ceiling;
-                    if (top - bot <= walkableHeight ||
-                        IsLedge(cols, x, y, bot, top, walkableHeight, walkableClimb))
-                        span.area = RC_NULL_AREA;
-                    else
-                        ++kept;
+                    if (top - bot > walkableHeight &&
+                        !IsLedge(cols, x, y, bot, top, walkableHeight, walkableClimb))
+                        out.Add(span);
                 }
             }
-            col.kept = static_cast<unsigned short>(kept);
-            left += kept;
+            col.kept = static_cast<unsigned short>(out.count - start);
+            out.cells[c].index = start;
+            out.cells[c].count = col.kept;
         }
     }
-    return left;
 }
 
 template <class T>
@@ -190,12 +203,13 @@ T* AllocZeroed(size_t count) {
     return p;
 }
 
-bool AllocateField(rcContext& ctx, const rcHeightfield& hf, int spanCount, int walkableHeight,
+// The spans and areas are sized for every solid span: how many stay is known only once they
+// are written.
+bool AllocateField(rcContext& ctx, const rcHeightfield& hf, int capacity, int walkableHeight,
                    int walkableClimb, rcCompactHeightfield& chf) {
     const int w = hf.width, h = hf.height;
     chf.width = w;
     chf.height = h;
-    chf.spanCount = spanCount;
     chf.walkableHeight = walkableHeight;
     chf.walkableClimb = walkableClimb;
     chf.maxRegions = 0;
@@ -209,45 +223,20 @@ bool AllocateField(rcContext& ctx, const rcHeightfield& hf, int spanCount, int w
         ctx.log(RC_LOG_ERROR, "rcBuildCompactHeightfield: Out of memory 'chf.cells' (%d)", w * h);
         return false;
     }
-    chf.spans = AllocZeroed<rcCompactSpan>(static_cast<size_t>(spanCount));
+    chf.spans = static_cast<rcCompactSpan*>(
+        rcAlloc(sizeof(rcCompactSpan) * static_cast<size_t>(capacity), RC_ALLOC_PERM));
     if (!chf.spans) {
         ctx.log(RC_LOG_ERROR, "rcBuildCompactHeightfield: Out of memory 'chf.spans' (%d)",
-                spanCount);
+                capacity);
         return false;
     }
-    chf.areas = AllocZeroed<unsigned char>(static_cast<size_t>(spanCount));
+    chf.areas = static_cast<unsigned char*>(rcAlloc(static_cast<size_t>(capacity), RC_ALLOC_PERM));
     if (!chf.areas) {
         ctx.log(RC_LOG_ERROR, "rcBuildCompactHeightfield: Out of memory 'chf.areas' (%d)",
-                spanCount);
+                capacity);
         return false;
     }
     return true;
-}
-
-// The walkable spans in column order; a column whose spans were all filtered out still
-// records where it would start, as Recast's does.
-void WriteSpans(const Columns& cols, rcCompactHeightfield& chf) {
-    const Column* column = cols.columns.data();
-    const ColumnSpan* from = cols.spans.data();
-    rcCompactCell* cells = chf.cells;
-    rcCompactSpan* spans = chf.spans;
-    unsigned char* areas = chf.areas;
-    unsigned int idx = 0;
-    for (size_t c = 0; c < cols.columns.size(); ++c) {
-        const Column& col = column[c];
-        if (col.count == 0) continue;
-        cells[c].index = idx;
-        cells[c].count = col.kept;
-        for (int k = col.first; k < col.first + col.count; ++k) {
-            const ColumnSpan& span = from[k];
-            if (span.area == RC_NULL_AREA) continue;
-            spans[idx].y = span.floor;
-            spans[idx].h =
-                static_cast<unsigned int>(std::clamp(span.ceiling - span.floor, 0, 0xff));
-            areas[idx] = span.area;
-            ++idx;
-        }
-    }
 }
 
 // What links read of the field, held apart from it so that writing a span's links cannot
@@ -341,9 +330,12 @@ bool NavCompactBuilder::Build(rcContext& ctx, const rcHeightfield& solid, int wa
                               int walkableClimb, rcCompactHeightfield& chf) {
     Columns cols;
     ReadColumns(solid, walkableClimb, cols);
-    const int spanCount = FilterSpans(cols, walkableHeight, walkableClimb);
-    if (!AllocateField(ctx, solid, spanCount, walkableHeight, walkableClimb, chf)) return false;
-    WriteSpans(cols, chf);
+    if (!AllocateField(ctx, solid, static_cast<int>(cols.spans.size()), walkableHeight,
+                       walkableClimb, chf))
+        return false;
+    Output out{chf.cells, chf.spans, chf.areas};
+    FilterSpans(cols, walkableHeight, walkableClimb, out);
+    chf.spanCount = static_cast<int>(out.count);
     LinkSpans(ctx, cols, chf);
     return true;
 }
