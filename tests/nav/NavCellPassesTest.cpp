@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -16,6 +18,7 @@
 #include "platform/nav/NavErosion.h"
 #include "platform/nav/NavGeometry.h"
 #include "platform/nav/NavMesh.h"
+#include "platform/nav/NavSolidBox.h"
 #include "platform/nav/NavSpanAdder.h"
 #include "platform/nav/NavTileBuilder.h"
 
@@ -358,6 +361,119 @@ TEST(NavCellPasses, SpansAddAsRecastsDo) {
             }
         }
         EXPECT_GT(spans, RC_SPANS_PER_POOL) << "the fixture fits in one pool";
+    }
+}
+
+// The spans of two heightfields, column by column, or "" when they are the same.
+std::string SpanDifference(const rcHeightfield& a, const rcHeightfield& b) {
+    for (int c = 0; c < a.width * a.height; ++c) {
+        const rcSpan* sa = a.spans[c];
+        const rcSpan* sb = b.spans[c];
+        for (int k = 0; sa || sb; ++k, sa = sa->next, sb = sb->next) {
+            if (!sa || !sb)
+                return "column " + std::to_string(c) + ": " + (sa ? "more" : "fewer") +
+                       " spans than " + std::to_string(k);
+            if (sa->smin != sb->smin || sa->smax != sb->smax || sa->area != sb->area)
+                return "column " + std::to_string(c) + " span " + std::to_string(k) + ": " +
+                       std::to_string(sa->smin) + "-" + std::to_string(sa->smax) + " area " +
+                       std::to_string(sa->area) + " against " + std::to_string(sb->smin) + "-" +
+                       std::to_string(sb->smax) + " area " + std::to_string(sb->area);
+        }
+    }
+    return {};
+}
+
+// A grid of boxes square to the axes, their sides on cell boundaries, just off them and
+// between them, some turned a right angle.
+NavGeometry SquareBoxes(float cell) {
+    NavGeometry g;
+    AddFloor(g, -6, 6, -6, 6);
+    const float offsets[] = {0, 1e-4f, 0.37f * cell, -1e-4f};
+    int k = 0;
+    for (int i = 0; i < 8; ++i) {
+        for (int j = 0; j < 8; ++j, ++k) {
+            const float x0 = -5.0f + 1.25f * static_cast<float>(i) + offsets[k % 4];
+            const float z0 = -5.0f + 1.25f * static_cast<float>(j) + offsets[(k / 4) % 4];
+            const float half = cell * static_cast<float>(1 + k % 3);
+            const float yaw = k % 7 == 0 ? 90.0f : 0.0f;
+            g.AddBox({x0 + half, 0.2f + 0.05f * static_cast<float>(k % 5), z0 + half},
+                     {half, 0.2f + 0.05f * static_cast<float>(k % 5), half},
+                     Quaternion::Euler(0, yaw, 0));
+        }
+    }
+    return g;
+}
+
+// Leaving out the sides of a box whose fill holds all they give must not change a span:
+// each tile's solid heightfield against one with every side rasterised, as before.
+TEST(NavCellPasses, BoxSidesLeftOutChangeNoSpan) {
+    struct Case {
+        const char* name;
+        NavGeometry geometry;
+        float cell;
+    };
+    const Case cases[] = {
+        {"square boxes, 0.25 m cells", SquareBoxes(0.25f), 0.25f},
+        {"square boxes, 0.2 m cells", SquareBoxes(0.2f), 0.2f},
+        {"clutter", Clutter(4), 0.15f},
+        {"the generated floor", bench::GeneratedLevel::NavFloor(400), 0.2f},
+    };
+    for (const Case& c : cases) {
+        NavBakeSettings settings;
+        settings.cellSize = c.cell;
+        float bmin[3], bmax[3];
+        c.geometry.Bounds(bmin, bmax);
+        const NavTileBuilder builder(c.geometry, settings, bmin, bmax, 32);
+        const float walkableCos = std::cos(settings.maxSlope / 180.0f * RC_PI);
+        std::vector<float> verts;
+        for (const Vector3& v : c.geometry.vertices()) verts.insert(verts.end(), {v.x, v.y, v.z});
+        // Every triangle but the boxes' tops and bottoms, walkable by slope, as the bake had it.
+        std::vector<int> faces;
+        std::vector<unsigned char> areas;
+        std::vector<NavSolidBox> solids;
+        std::vector<char> filled(static_cast<size_t>(c.geometry.triangleCount()), 0);
+        for (const NavGeometry::Box& box : c.geometry.boxes()) {
+            if (auto solid = NavSolidBox::From(c.geometry, box, RC_WALKABLE_AREA)) {
+                solids.push_back(*solid);
+                std::fill_n(filled.begin() + box.firstTriangle, 4, 1);
+            }
+        }
+        for (int t = 0; t < c.geometry.triangleCount(); ++t) {
+            if (filled[static_cast<size_t>(t)]) continue;
+            const int* idx = &c.geometry.indices()[static_cast<size_t>(t * 3)];
+            const Vector3& a = c.geometry.vertices()[static_cast<size_t>(idx[0])];
+            const Vector3 n =
+                Vector3::Cross(c.geometry.vertices()[static_cast<size_t>(idx[1])] - a,
+                               c.geometry.vertices()[static_cast<size_t>(idx[2])] - a);
+            faces.insert(faces.end(), idx, idx + 3);
+            areas.push_back(n.magnitude() > 0 && std::fabs(n.y) / n.magnitude() > walkableCos
+                                ? RC_WALKABLE_AREA
+                                : RC_NULL_AREA);
+        }
+        int left = 0, kept = 0;
+        for (int tz = 0; tz < builder.tilesZ(); ++tz) {
+            for (int tx = 0; tx < builder.tilesX(); ++tx) {
+                const rcConfig cfg = builder.TileConfig(tx, tz);
+                LoggingContext ctx;
+                Solid ours(rcAllocHeightfield()), before(rcAllocHeightfield());
+                for (Solid* hf : {&ours, &before})
+                    ASSERT_TRUE(rcCreateHeightfield(&ctx, **hf, cfg.width, cfg.height, cfg.bmin,
+                                                    cfg.bmax, cfg.cs, cfg.ch));
+                ASSERT_TRUE(builder.FillSolid(ctx, cfg, tx, tz, *ours));
+                ASSERT_TRUE(rcRasterizeTriangles(
+                    &ctx, verts.data(), static_cast<int>(verts.size() / 3), faces.data(),
+                    areas.data(), static_cast<int>(areas.size()), *before, cfg.walkableClimb));
+                for (const NavSolidBox& box : solids) {
+                    ASSERT_TRUE(box.Fill(ctx, *before, cfg.walkableClimb));
+                    (box.SidesWithinFill(*before) ? left : kept) += 1;
+                }
+                EXPECT_EQ(SpanDifference(*ours, *before), "")
+                    << c.name << ", tile " << tx << "," << tz;
+            }
+        }
+        // Both kinds met: sides left out, and sides kept (on a boundary, turned or outside).
+        EXPECT_GT(left, 0) << c.name;
+        EXPECT_GT(kept, 0) << c.name;
     }
 }
 

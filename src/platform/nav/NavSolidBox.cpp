@@ -32,6 +32,12 @@ std::optional<NavSolidBox> NavSolidBox::From(const NavGeometry& geometry,
         solid.x_[k] = high.x;
         solid.z_[k] = high.z;
     }
+    solid.square_ = true;
+    for (int k = 0; k < 4; ++k) {
+        const Vector3 &low = v[k], &high = v[k + 4], &next = v[(k + 1) % 4];
+        solid.square_ = solid.square_ && low.x == high.x && low.z == high.z &&
+                        (low.x == next.x || low.z == next.z);
+    }
     solid.minX_ = *std::min_element(solid.x_, solid.x_ + 4);
     solid.maxX_ = *std::max_element(solid.x_, solid.x_ + 4);
     solid.minZ_ = *std::min_element(solid.z_, solid.z_ + 4);
@@ -67,6 +73,32 @@ bool NavSolidBox::SpanOfBand(float z0, float z1, float& lo, float& hi) const {
         take(ax + (bx - ax) * t1);
     }
     return lo <= hi;
+}
+
+namespace {
+
+// Whether the faces at `lo` and `hi` fall in cells the fill covers along one axis: the
+// rasteriser puts a face in the cell its coordinate truncates to, and the fill covers a cell
+// only where the footprint reaches past both of its cuts (Fill's walk).
+bool FacesInCoveredCells(float lo, float hi, float origin, float cs, int count) {
+    const float ics = 1.0f / cs;
+    auto cell = [&](float p) {
+        return std::clamp(static_cast<int>((p - origin) * ics), 0, count - 1);
+    };
+    auto cut = [&](int i) { return origin + static_cast<float>(i) * cs + cs; };
+    const int first = cell(lo), last = cell(hi);
+    if (!(lo < cut(first))) return false;
+    return last == first || (hi > cut(last - 1) && lo < cut(last));
+}
+
+}  // namespace
+
+bool NavSolidBox::SidesWithinFill(const rcHeightfield& hf) const {
+    if (!square_) return false;
+    if (!(minX_ > hf.bmin[0] && maxX_ < hf.bmax[0] && minZ_ > hf.bmin[2] && maxZ_ < hf.bmax[2]))
+        return false;
+    return FacesInCoveredCells(minX_, maxX_, hf.bmin[0], hf.cs, hf.width) &&
+           FacesInCoveredCells(minZ_, maxZ_, hf.bmin[2], hf.cs, hf.height);
 }
 
 bool NavSolidBox::Fill(rcContext& ctx, rcHeightfield& hf, int flagMergeThreshold) const {

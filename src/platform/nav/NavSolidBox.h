@@ -28,11 +28,19 @@ public:
     // memory.
     bool Fill(rcContext& ctx, rcHeightfield& hf, int flagMergeThreshold) const;
 
+    // True when what the rasteriser makes of the box's sides in `hf` lies within the spans
+    // of its fill, so that rasterising them changes nothing: the box is square to the grid,
+    // inside the field, and no side lies on a cell boundary (a side there reaches into the
+    // cell beyond, which the fill leaves empty). The fill comes after every face and its
+    // walkable top wins the merge with anything below it.
+    bool SidesWithinFill(const rcHeightfield& hf) const;
+
 private:
     // The x extent of the footprint within z in [z0, z1], or false when it misses the band.
     bool SpanOfBand(float z0, float z1, float& lo, float& hi) const;
 
-    float x_[4], z_[4];  // footprint corners in order round it
+    float x_[4], z_[4];    // footprint corners in order round it
+    bool square_ = false;  // sides upright and along the axes, to the bit
     float bottom_ = 0, top_ = 0;
     float minX_ = 0, maxX_ = 0, minZ_ = 0, maxZ_ = 0;
     unsigned char area_ = 0;

@@ -21,6 +21,7 @@ namespace {
 
 constexpr unsigned short kWalkableFlag = 1;  // the default query filter rejects flag 0
 constexpr int kTopAndBottom = 4;             // a box's first triangles
+constexpr int kSides = 8;                    // and the rest
 
 // Collects Recast's complaints; a tile may be built on any thread, so they are handed back
 // with the tile rather than logged here.
@@ -102,12 +103,15 @@ void NavTileBuilder::BucketTriangles(const NavGeometry& geometry) {
     // triangles); their sides are still rasterised, which marks the cells along an edge
     // lying on a cell boundary on both sides of it, as the faces always did.
     std::vector<char> filled(static_cast<size_t>(nt), 0);
+    sideOf_.assign(static_cast<size_t>(nt), -1);
     for (const NavGeometry::Box& box : geometry.boxes()) {
         std::optional<NavSolidBox> solid =
             NavSolidBox::From(geometry, box, areas_[static_cast<size_t>(box.firstTriangle)]);
         if (!solid) continue;
-        solids_.push_back(*solid);
         std::fill_n(filled.begin() + box.firstTriangle, kTopAndBottom, 1);
+        std::fill_n(sideOf_.begin() + box.firstTriangle + kTopAndBottom, kSides,
+                    static_cast<int>(solids_.size()));
+        solids_.push_back(*solid);
     }
 
     tileTris_.assign(static_cast<size_t>(tilesX_ * tilesZ_), {});
@@ -183,7 +187,16 @@ bool NavTileBuilder::FillSolid(rcContext& ctx, const rcConfig& cfg, int tx, int 
     std::vector<unsigned char> areas;
     indices.reserve(tris.size() * 3);
     areas.reserve(tris.size());
+    // A box's sides are left out where its fill holds all they would give.
+    std::vector<signed char> sidesWithin(solids_.size(), -1);
+    auto within = [&](int box) {
+        signed char& known = sidesWithin[static_cast<size_t>(box)];
+        if (known < 0) known = solids_[static_cast<size_t>(box)].SidesWithinFill(solid);
+        return known == 1;
+    };
     for (int t : tris) {
+        const int box = sideOf_[static_cast<size_t>(t)];
+        if (box >= 0 && within(box)) continue;
         areas.push_back(areas_[static_cast<size_t>(t)]);
         for (int k = 0; k < 3; ++k) indices.push_back(indices_[static_cast<size_t>(t * 3 + k)]);
     }

@@ -80,6 +80,7 @@ private:
     std::vector<std::vector<int>> tileTris_;  // per tile, the triangles it rasterises
     std::vector<NavSolidBox> solids_;
     std::vector<std::vector<int>> tileSolids_;  // per tile, the solids it fills
+    std::vector<int> sideOf_;                   // per triangle: the solid it is a side of, or -1
 };
 
 }  // namespace hw
