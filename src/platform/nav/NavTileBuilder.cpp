@@ -101,7 +101,8 @@ void NavTileBuilder::BucketTriangles(const NavGeometry& geometry) {
     }
     // Upright boxes are filled as solids in place of their top and bottom (their first four
     // triangles); their sides are still rasterised, which marks the cells along an edge
-    // lying on a cell boundary on both sides of it, as the faces always did.
+    // lying on a cell boundary on both sides of it, as the faces always did (FillSolid leaves
+    // them out where they would add nothing to the fill).
     std::vector<char> filled(static_cast<size_t>(nt), 0);
     sideOf_.assign(static_cast<size_t>(nt), -1);
     for (const NavGeometry::Box& box : geometry.boxes()) {
