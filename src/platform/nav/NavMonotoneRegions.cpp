@@ -66,74 +66,78 @@ void NavMonotoneRegions::PaintRect(int minX, int maxX, int minY, int maxY, unsig
 // span of the row that touches that region belongs to the sweep, else it starts a new one.
 void NavMonotoneRegions::SweepRow(int y) {
     const int w = chf_.width;
-    const int x0 = border_, x1 = w - border_;
     const rcCompactCell* row = chf_.cells + y * w;
-    const rcCompactCell* rowBelow = row - w;
-    const rcCompactSpan* spans = chf_.spans;
-    const unsigned char* areas = chf_.areas;
-    unsigned short* reg = reg_.data();
-    // Empty cells have no index of their own: the row's spans run from its first span to
-    // its last, whichever cells hold them.
-    unsigned rowFirst = ~0u, rowEnd = 0;
+    // The row's spans lie together from its first filled cell's to its last's (an empty
+    // cell's index is no position).
+    int first = border_, last = w - border_ - 1;
+    while (first <= last && row[first].count == 0) ++first;
+    while (last >= first && row[last].count == 0) --last;
     nextSweep_ = 1;
-    unsigned leftFirst = x0 > 0 ? row[x0 - 1].index : 0;
-    for (int x = x0; x < x1; ++x) {
-        const rcCompactCell c = row[x];
-        if (c.count > 0) {
-            rowFirst = std::min(rowFirst, static_cast<unsigned>(c.index));
-            rowEnd = c.index + c.count;
+    if (first > last) return;
+    const unsigned rowFirst = row[first].index;
+    const unsigned rowEnd = row[last].index + row[last].count;
+    if (sweeps_.size() < rowEnd - rowFirst + 1) sweeps_.resize(rowEnd - rowFirst + 1);
+
+    // Locals throughout: the stores to the spans' regions would otherwise make the compiler
+    // reload every member after each one.
+    Sweep* const sweeps = sweeps_.data();
+    int* const tally = tally_.data();
+    unsigned short* const reg = reg_.data();
+    const rcCompactSpan* const spans = chf_.spans;
+    const unsigned char* const areas = chf_.areas;
+    const rcCompactCell* const rowBelow = row - w;
+    unsigned short next = 1;
+    unsigned leftFirst = first > 0 ? row[first - 1].index : 0;
+    auto sweepSpan = [&](unsigned i, int x) __attribute__((always_inline)) {
+        const unsigned char area = areas[i];
+        if (area == RC_NULL_AREA) return;
+        const unsigned left = rcGetCon(spans[i], kMinusX);
+        const unsigned down = rcGetCon(spans[i], kMinusY);
+        unsigned short sweep = 0;
+        if (left != RC_NOT_CONNECTED) {
+            const unsigned ai = leftFirst + left;
+            if ((reg[ai] & RC_BORDER_REG) == 0 && areas[ai] == area) sweep = reg[ai];
         }
-        if (c.count > 1) stacked_.push_back(x + y * w);
-        for (unsigned i = c.index, end = c.index + c.count; i < end; ++i) {
-            const unsigned char area = areas[i];
-            if (area == RC_NULL_AREA) continue;
-            const unsigned left = rcGetCon(spans[i], kMinusX);
-            const unsigned down = rcGetCon(spans[i], kMinusY);
-            unsigned short sweep = 0;
-            if (left != RC_NOT_CONNECTED) {
-                const unsigned ai = leftFirst + left;
-                if ((reg[ai] & RC_BORDER_REG) == 0 && areas[ai] == area) sweep = reg[ai];
-            }
-            if (!sweep) sweep = StartSweep(i, x + y * w);
-            Sweep& s = sweeps_[sweep];
-            ++s.spans;
-            if (down != RC_NOT_CONNECTED) {
-                const unsigned ai = rowBelow[x].index + down;
-                const unsigned short below = reg[ai];
-                if (below && (below & RC_BORDER_REG) == 0 && areas[ai] == area)
-                    CountBelow(s, below);
-            }
-            reg[i] = sweep;
+        if (!sweep) {
+            sweep = next++;
+            sweeps[sweep] = Sweep{};
+            sweeps[sweep].first = i;
+            sweeps[sweep].cell = x + y * w;
+        }
+        Sweep& s = sweeps[sweep];
+        ++s.spans;
+        reg[i] = sweep;
+        if (down == RC_NOT_CONNECTED) return;
+        const unsigned ai = rowBelow[x].index + down;
+        const unsigned short below = reg[ai];
+        if (!below || (below & RC_BORDER_REG) || areas[ai] != area) return;
+        // Once a sweep has seen two regions below it, later spans over either no longer
+        // count.
+        if (s.nei == below) {
+            ++s.below;
+            ++tally[below];
+        } else if (s.nei == 0) {
+            s.nei = s.tallied = below;
+            s.below = 1;
+            ++tally[below];
+        } else {
+            s.nei = kManyBelow;
+        }
+    };
+    for (int x = first; x <= last; ++x) {
+        const rcCompactCell c = row[x];
+        if (c.count == 1) {
+            sweepSpan(c.index, x);
+        } else if (c.count > 1) {
+            stacked_.push_back(x + y * w);
+            for (unsigned i = c.index, end = c.index + c.count; i < end; ++i) sweepSpan(i, x);
         }
         leftFirst = c.index;
     }
+    nextSweep_ = next;
     NameSweeps();
     // Sweep 0 stands for the spans of no region, and stays 0.
-    for (unsigned i = rowFirst; i < rowEnd; ++i) reg[i] = sweeps_[reg[i]].id;
-}
-
-unsigned short NavMonotoneRegions::StartSweep(unsigned span, int cell) {
-    const unsigned short sweep = nextSweep_++;
-    if (sweeps_.size() <= sweep) sweeps_.resize(sweep + 1u);
-    Sweep& s = sweeps_[sweep];
-    s = Sweep{};
-    s.first = span;
-    s.cell = cell;
-    return sweep;
-}
-
-// Once a sweep has seen two regions below it, later spans over either no longer count.
-inline void NavMonotoneRegions::CountBelow(Sweep& sweep, unsigned short below) {
-    if (sweep.nei == below) {
-        ++sweep.below;
-        ++tally_[below];
-    } else if (sweep.nei == 0) {
-        sweep.nei = sweep.tallied = below;
-        sweep.below = 1;
-        ++tally_[below];
-    } else {
-        sweep.nei = kManyBelow;
-    }
+    for (unsigned i = rowFirst; i < rowEnd; ++i) reg[i] = sweeps[reg[i]].id;
 }
 
 void NavMonotoneRegions::NameSweeps() {

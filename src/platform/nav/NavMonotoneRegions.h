@@ -34,8 +34,6 @@ private:
     void PaintBorder();
     void PaintRect(int minX, int maxX, int minY, int maxY, unsigned short region);
     void SweepRow(int y);
-    unsigned short StartSweep(unsigned span, int cell);
-    void CountBelow(Sweep& sweep, unsigned short below);
     void NameSweeps();
 
     rcCompactHeightfield& chf_;

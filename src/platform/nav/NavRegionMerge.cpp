@@ -19,19 +19,22 @@ NavRegionMerge::NavRegionMerge(const rcCompactHeightfield& chf, std::vector<unsi
     for (size_t i = 0; i < regions_.size(); ++i) {
         Region& region = regions_[i];
         region.id = static_cast<unsigned short>(i);
-        members_[i].push_back(region.id);
+        members_.Add(i, region.id);
         const Seed& seed = seeds[i];
         region.spanCount = seed.spanCount;
         if (i == 0 || seed.spanCount == 0) continue;
         region.area = chf.areas[seed.span];
-        WalkOutline(seed.cell, seed.span, region.neighbours);
+        // Walked into one reused list, then copied at its size: fewer allocations.
+        scratch_.clear();
+        WalkOutline(seed.cell, seed.span, scratch_);
+        region.neighbours.assign(scratch_.begin(), scratch_.end());
     }
     NoteFloors(stacked);
     for (size_t r = 0; r < regions_.size(); ++r) {
         const auto id = static_cast<unsigned short>(r);
         for (unsigned short n : regions_[r].neighbours)
-            if (n < regions_.size()) seenBy_[n].push_back(id);
-        for (unsigned short f : regions_[r].floors) seenBy_[f].push_back(id);
+            if (n < regions_.size()) seenBy_.Add(n, id);
+        for (unsigned short f : regions_[r].floors) seenBy_.Add(f, id);
     }
 }
 
@@ -57,23 +60,27 @@ void NavRegionMerge::NoteFloors(const std::vector<int>& stacked) {
 // region lies before that span, so that side is an edge), noting each region met across it
 // once per stretch.
 void NavRegionMerge::WalkOutline(int cell, unsigned i, std::vector<unsigned short>& out) const {
+    // Locals throughout: the pushes would otherwise make the compiler reload the members.
+    const rcCompactSpan* const spans = chf_.spans;
+    const rcCompactCell* const cells = chf_.cells;
+    const unsigned short* const reg = reg_.data();
     const int w = chf_.width;
     const int step[4] = {-1, w, 1, -w};  // the cell across each direction
     const unsigned start = i;
-    const unsigned short own = reg_[i];
-    // The region across `dir` from span `i`, and that span when they are connected.
-    auto across = [&](int dir, unsigned& next) -> unsigned short {
-        const int con = rcGetCon(chf_.spans[i], dir);
-        if (con == RC_NOT_CONNECTED) return 0;
-        next = chf_.cells[cell + step[dir]].index + static_cast<unsigned>(con);
-        return reg_[next];
-    };
+    const unsigned short own = reg[i];
     int dir = 0;
     unsigned next = 0;
-    unsigned short last = across(dir, next);
+    // The region across `dir` from span `i`, and that span in `next` when they are linked.
+    auto across = [&]() -> unsigned short {
+        const unsigned con = (spans[i].con >> (dir * 6)) & 0x3f;
+        if (con == RC_NOT_CONNECTED) return 0;
+        next = cells[cell + step[dir]].index + con;
+        return reg[next];
+    };
+    unsigned short last = across();
     out.push_back(last);
     for (int n = 1; n < kMaxOutlineSteps; ++n) {
-        const unsigned short r = across(dir, next);
+        const unsigned short r = across();
         if (r != own) {
             if (r != last) out.push_back(last = r);
             dir = (dir + 1) & 3;
@@ -169,25 +176,27 @@ bool NavRegionMerge::CanMerge(const Region& a, const Region& b) {
 // Joins the two outlines where they meet: `into`'s neighbours after `from`, then `from`'s
 // after `into`.
 bool NavRegionMerge::Merge(Region& into, Region& from) {
-    const std::vector<unsigned short> a = into.neighbours;
+    std::vector<unsigned short>& a = scratch_;
+    a = into.neighbours;
     const std::vector<unsigned short>& b = from.neighbours;
     const auto atA = std::find(a.begin(), a.end(), from.id);
     const auto atB = std::find(b.begin(), b.end(), into.id);
     if (atA == a.end() || atB == b.end()) return false;
     const size_t insA = static_cast<size_t>(atA - a.begin());
     const size_t insB = static_cast<size_t>(atB - b.begin());
-    into.neighbours.clear();
-    for (size_t k = 0; k + 1 < a.size(); ++k)
-        into.neighbours.push_back(a[(insA + 1 + k) % a.size()]);
-    for (size_t k = 0; k + 1 < b.size(); ++k)
-        into.neighbours.push_back(b[(insB + 1 + k) % b.size()]);
+    std::vector<unsigned short>& joined = into.neighbours;
+    joined.clear();
+    joined.insert(joined.end(), a.begin() + static_cast<long>(insA) + 1, a.end());
+    joined.insert(joined.end(), a.begin(), a.begin() + static_cast<long>(insA));
+    joined.insert(joined.end(), b.begin() + static_cast<long>(insB) + 1, b.end());
+    joined.insert(joined.end(), b.begin(), b.begin() + static_cast<long>(insB));
     RemoveRepeats(into.neighbours);
     for (unsigned short f : from.floors) AddUnique(into.floors, f);
 
     const unsigned short intoId = into.id;
     for (unsigned short n : from.neighbours)
-        if (n < regions_.size()) seenBy_[n].push_back(intoId);
-    for (unsigned short f : from.floors) seenBy_[f].push_back(intoId);
+        if (n < regions_.size()) seenBy_.Add(n, intoId);
+    for (unsigned short f : from.floors) seenBy_.Add(f, intoId);
     into.spanCount += from.spanCount;
     from.spanCount = 0;
     from.neighbours.clear();
@@ -198,37 +207,38 @@ bool NavRegionMerge::Merge(Region& into, Region& from) {
 // those that ever listed it are visited, where a scan of all regions per merge would cost
 // the square of their count.
 void NavRegionMerge::Rename(unsigned short oldId, unsigned short newId) {
-    for (unsigned short m : members_[oldId]) regions_[m].id = newId;
-    members_[newId].insert(members_[newId].end(), members_[oldId].begin(), members_[oldId].end());
-    members_[oldId].clear();
-    std::vector<unsigned short> seen = std::move(seenBy_[oldId]);
-    seenBy_[oldId].clear();
-    for (unsigned short j : seen) {
+    members_.ForEach(oldId, [&](unsigned short m) { regions_[m].id = newId; });
+    members_.MoveTo(oldId, newId);
+    seenBy_.ForEach(oldId, [&](unsigned short j) {
         Region& r = regions_[j];
-        if (!IsLive(r.id)) continue;
+        if (!IsLive(r.id)) return;
         bool changed = false;
         for (unsigned short& n : r.neighbours)
             if (n == oldId) n = newId, changed = true;
         for (unsigned short& f : r.floors)
             if (f == oldId) f = newId;
         if (changed) RemoveRepeats(r.neighbours);
-    }
-    std::vector<unsigned short>& to = seenBy_[newId];
-    to.insert(to.end(), seen.begin(), seen.end());
+    });
+    seenBy_.MoveTo(oldId, newId);
 }
 
 unsigned short NavRegionMerge::MakeIdsConsecutive(rcCompactHeightfield& chf) {
     std::vector<unsigned short> renamed(regions_.size(), 0);
+    std::vector<unsigned short> finalId(regions_.size(), 0);
     unsigned short next = 0;
-    for (Region& region : regions_) {
+    for (size_t i = 0; i < regions_.size(); ++i) {
+        Region& region = regions_[i];
         if (!IsLive(region.id)) continue;
         unsigned short& to = renamed[region.id];
         if (!to) to = ++next;
-        region.id = to;
+        region.id = finalId[i] = to;
     }
+    const unsigned short* const reg = reg_.data();
+    const unsigned short* const ids = finalId.data();
+    rcCompactSpan* const spans = chf.spans;
     for (int i = 0; i < chf.spanCount; ++i) {
-        const unsigned short r = reg_[static_cast<size_t>(i)];
-        chf.spans[i].reg = (r & RC_BORDER_REG) ? r : regions_[r].id;
+        const unsigned short r = reg[i];
+        spans[i].reg = (r & RC_BORDER_REG) ? r : ids[r];
     }
     return next;
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <vector>
 
+#include "platform/nav/NavIdLists.h"
+
 struct rcCompactHeightfield;
 
 namespace hw {
@@ -56,8 +58,9 @@ private:
     const rcCompactHeightfield& chf_;
     std::vector<unsigned short>& reg_;
     std::vector<Region> regions_;
-    std::vector<std::vector<unsigned short>> members_;  // per id, the regions merged under it
-    std::vector<std::vector<unsigned short>> seenBy_;   // per id, regions that may list it
+    NavIdLists members_;  // per id, the regions merged under it
+    NavIdLists seenBy_;   // per id, regions that may list it
+    std::vector<unsigned short> scratch_;
 };
 
 }  // namespace hw
