@@ -124,14 +124,18 @@ void NavMonotoneRegions::SweepRow(int y) {
             s.nei = kManyBelow;
         }
     };
-    for (int x = first; x <= last; ++x) {
+    // Most rows hold one span a cell at most: a loop of their own until a cell holds more.
+    int x = first;
+    for (; x <= last; ++x) {
         const rcCompactCell c = row[x];
-        if (c.count == 1) {
-            sweepSpan(c.index, x);
-        } else if (c.count > 1) {
-            stacked_.push_back(x + y * w);
-            for (unsigned i = c.index, end = c.index + c.count; i < end; ++i) sweepSpan(i, x);
-        }
+        if (c.count > 1) break;
+        if (c.count == 1) sweepSpan(c.index, x);
+        leftFirst = c.index;
+    }
+    for (; x <= last; ++x) {
+        const rcCompactCell c = row[x];
+        if (c.count > 1) stacked_.push_back(x + y * w);
+        for (unsigned i = c.index, end = c.index + c.count; i < end; ++i) sweepSpan(i, x);
         leftFirst = c.index;
     }
     nextSweep_ = next;
