@@ -53,11 +53,14 @@ void NavMonotoneRegions::PaintBorder() {
 }
 
 void NavMonotoneRegions::PaintRect(int minX, int maxX, int minY, int maxY, unsigned short region) {
+    const rcCompactCell* const cells = chf_.cells;
+    const unsigned char* const areas = chf_.areas;
+    unsigned short* const reg = reg_.data();
     for (int y = minY; y < maxY; ++y) {
         for (int x = minX; x < maxX; ++x) {
-            const rcCompactCell& c = chf_.cells[x + y * chf_.width];
+            const rcCompactCell c = cells[x + y * chf_.width];
             for (unsigned i = c.index, end = c.index + c.count; i < end; ++i)
-                if (chf_.areas[i] != RC_NULL_AREA) reg_[i] = region;
+                if (areas[i] != RC_NULL_AREA) reg[i] = region;
         }
     }
 }

@@ -176,21 +176,21 @@ bool NavRegionMerge::CanMerge(const Region& a, const Region& b) {
 // Joins the two outlines where they meet: `into`'s neighbours after `from`, then `from`'s
 // after `into`.
 bool NavRegionMerge::Merge(Region& into, Region& from) {
-    std::vector<unsigned short>& a = scratch_;
-    a = into.neighbours;
+    const std::vector<unsigned short>& a = into.neighbours;
     const std::vector<unsigned short>& b = from.neighbours;
     const auto atA = std::find(a.begin(), a.end(), from.id);
     const auto atB = std::find(b.begin(), b.end(), into.id);
     if (atA == a.end() || atB == b.end()) return false;
     const size_t insA = static_cast<size_t>(atA - a.begin());
     const size_t insB = static_cast<size_t>(atB - b.begin());
-    std::vector<unsigned short>& joined = into.neighbours;
+    std::vector<unsigned short>& joined = scratch_;
     joined.clear();
     joined.insert(joined.end(), a.begin() + static_cast<long>(insA) + 1, a.end());
     joined.insert(joined.end(), a.begin(), a.begin() + static_cast<long>(insA));
     joined.insert(joined.end(), b.begin() + static_cast<long>(insB) + 1, b.end());
     joined.insert(joined.end(), b.begin(), b.begin() + static_cast<long>(insB));
-    RemoveRepeats(into.neighbours);
+    RemoveRepeats(joined);
+    into.neighbours.swap(joined);
     for (unsigned short f : from.floors) AddUnique(into.floors, f);
 
     const unsigned short intoId = into.id;
