@@ -9,6 +9,7 @@
 #include "NavFixtures.h"
 #include "NavHouse.h"
 #include "Recast.h"
+#include "RecastAlloc.h"
 #include "platform/math/Quaternion.h"
 #include "platform/nav/NavCompactBuilder.h"
 #include "platform/nav/NavErosion.h"
@@ -129,7 +130,9 @@ std::vector<TilePartitions> PartitionTiles(const NavGeometry& geometry, NavBakeS
                 }
             }
             chf->maxRegions = 0;
-            NavMonotoneRegions::Build(*chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea);
+            EXPECT_TRUE(NavMonotoneRegions::Build(ctx, *chf, cfg.borderSize, cfg.minRegionArea,
+                                                  cfg.mergeRegionArea))
+                << t.where;
             t.oursRegions = chf->maxRegions;
             for (int i = 0; i < chf->spanCount; ++i) t.ours.push_back(chf->spans[i].reg);
             if (chf->spanCount > 0) tiles.push_back(std::move(t));
@@ -215,6 +218,57 @@ TEST(NavMonotoneRegions, DropsAndMergesSmallRegionsAsRecastDoes) {
     EXPECT_LT(regions["defaults"], regions["no merging"]);
     EXPECT_LT(regions["no merging"], regions["neither"]);
     EXPECT_LT(regions["coarse"], regions["defaults"]);
+}
+
+// A square of single walkable spans on every other cell, none linked to another (a field of
+// posts without an agent radius would come close): one region each.
+std::unique_ptr<rcCompactHeightfield, NavFreer<rcFreeCompactHeightfield>> Checkerboard(int side) {
+    std::unique_ptr<rcCompactHeightfield, NavFreer<rcFreeCompactHeightfield>> chf(
+        rcAllocCompactHeightfield());
+    const int n = side * side;
+    chf->width = chf->height = chf->spanCount = 0;
+    chf->cells = static_cast<rcCompactCell*>(rcAlloc(sizeof(rcCompactCell) * n, RC_ALLOC_PERM));
+    chf->spans = static_cast<rcCompactSpan*>(rcAlloc(sizeof(rcCompactSpan) * n, RC_ALLOC_PERM));
+    chf->areas = static_cast<unsigned char*>(rcAlloc(n, RC_ALLOC_PERM));
+    chf->width = chf->height = side;
+    chf->spanCount = n;
+    for (int k = 0; k < n; ++k) {
+        chf->cells[k].index = static_cast<unsigned>(k);
+        chf->cells[k].count = 1;
+        chf->spans[k] = rcCompactSpan{};
+        chf->spans[k].con = 0xffffff;  // no neighbour any way
+        chf->areas[k] = (k % side + k / side) % 2 == 0 ? RC_WALKABLE_AREA : RC_NULL_AREA;
+    }
+    return chf;
+}
+
+// Region ids stop where the border flag begins: a tile that needs more is refused with a
+// message, where Recast's ids would run into the flag and wrap.
+TEST(NavMonotoneRegions, RefusesATileWithMoreRegionsThanIds) {
+    struct Case {
+        int side;
+        bool fits;
+    };
+    for (const Case c : {Case{250, true}, Case{260, false}}) {
+        class Messages : public rcContext {
+        public:
+            std::string errors;
+
+        protected:
+            void doLog(const rcLogCategory category, const char* msg, const int len) override {
+                if (category == RC_LOG_ERROR) errors += std::string(msg, static_cast<size_t>(len));
+            }
+        } ctx;
+        auto chf = Checkerboard(c.side);
+        ASSERT_TRUE(chf->cells && chf->spans && chf->areas);
+        EXPECT_EQ(NavMonotoneRegions::Build(ctx, *chf, 0, 0, 0), c.fits) << c.side;
+        if (c.fits) {
+            EXPECT_EQ(chf->maxRegions, c.side * c.side / 2 + 1) << c.side;
+            EXPECT_EQ(ctx.errors, "");
+        } else {
+            EXPECT_NE(ctx.errors.find("more than 32767 regions"), std::string::npos) << ctx.errors;
+        }
+    }
 }
 
 }  // namespace

@@ -22,14 +22,24 @@ NavMonotoneRegions::NavMonotoneRegions(rcCompactHeightfield& chf, int borderSize
       tally_(1, 0),
       seeds_(1) {}
 
-void NavMonotoneRegions::Build(rcCompactHeightfield& chf, int borderSize, int minRegionArea,
-                               int mergeRegionArea) {
+bool NavMonotoneRegions::Build(rcContext& ctx, rcCompactHeightfield& chf, int borderSize,
+                               int minRegionArea, int mergeRegionArea) {
     NavMonotoneRegions regions(chf, borderSize);
     if (borderSize > 0) regions.PaintBorder();
     chf.borderSize = borderSize;
     regions.tally_.resize(regions.nextId_, 0);
-    if (chf.width > 2 * borderSize)
-        for (int y = borderSize; y < chf.height - borderSize; ++y) regions.SweepRow(y);
+    if (chf.width > 2 * borderSize) {
+        for (int y = borderSize; y < chf.height - borderSize; ++y) {
+            regions.SweepRow(y);
+            // Ids from here on would carry the border flag (Recast's would, and wrap after
+            // that): refuse the tile rather than give it a wrong partition.
+            if (regions.outOfIds_) {
+                ctx.log(RC_LOG_ERROR, "monotone regions: more than %d regions in a tile",
+                        RC_BORDER_REG - 1);
+                return false;
+            }
+        }
+    }
 
     // Recast counts one id past the last (and the border's) among the regions; so do we, for
     // the same ids and count.
@@ -38,6 +48,7 @@ void NavMonotoneRegions::Build(rcCompactHeightfield& chf, int borderSize, int mi
     merge.DropSmallIslands(minRegionArea);
     merge.MergeSmallRegions(mergeRegionArea);
     chf.maxRegions = merge.MakeIdsConsecutive(chf);
+    return true;
 }
 
 // Left and right strips, then the bottom and top ones over their corners; each its own
@@ -153,9 +164,12 @@ void NavMonotoneRegions::NameSweeps() {
         if (s.nei != kManyBelow && s.nei != 0 && tally_[s.nei] == s.below) {
             s.id = s.nei;
             seeds_[s.id].spanCount += s.spans;
-        } else {
+        } else if (nextId_ < RC_BORDER_REG) {
             s.id = nextId_++;
             seeds_.push_back({s.first, s.cell, s.spans});
+        } else {
+            s.id = 0;
+            outOfIds_ = true;
         }
     }
     for (unsigned short i = 1; i < nextSweep_; ++i) tally_[sweeps_[i].tallied] = 0;

@@ -4,6 +4,7 @@
 #include "platform/nav/NavRegionMerge.h"
 
 struct rcCompactHeightfield;
+struct rcContext;
 
 namespace hw {
 
@@ -14,8 +15,9 @@ namespace hw {
 class NavMonotoneRegions {
 public:
     // Fills every span's region and chf.maxRegions; the `borderSize` ring round the tile is
-    // painted as border regions. Areas in cells.
-    static void Build(rcCompactHeightfield& chf, int borderSize, int minRegionArea,
+    // painted as border regions. Areas in cells. False, with a message to `ctx`, when the
+    // tile splits into more regions than a region id can name.
+    static bool Build(rcContext& ctx, rcCompactHeightfield& chf, int borderSize, int minRegionArea,
                       int mergeRegionArea);
 
 private:
@@ -47,6 +49,7 @@ private:
     std::vector<NavRegionMerge::Seed> seeds_;  // per region id
     std::vector<int> stacked_;                 // cells holding more than one span
     unsigned short nextId_ = 1;
+    bool outOfIds_ = false;  // a sweep needed a new region with none left
 };
 
 }  // namespace hw

@@ -46,10 +46,9 @@ NavTile Failed(const RecastContext& ctx, const std::string& why) {
 // Only the watershed needs the distance field.
 bool BuildRegions(rcContext& ctx, rcCompactHeightfield& chf, const rcConfig& cfg,
                   NavPartition partition) {
-    if (partition == NavPartition::Monotone) {
-        NavMonotoneRegions::Build(chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea);
-        return true;
-    }
+    if (partition == NavPartition::Monotone)
+        return NavMonotoneRegions::Build(ctx, chf, cfg.borderSize, cfg.minRegionArea,
+                                         cfg.mergeRegionArea);
     return rcBuildDistanceField(&ctx, chf) &&
            rcBuildRegions(&ctx, chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea);
 }
