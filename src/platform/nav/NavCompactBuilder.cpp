@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Recast.h"
-#include "RecastAlloc.h"
+#include "platform/nav/NavRecastMemory.h"
 
 namespace hw {
 
@@ -198,7 +198,7 @@ void FilterSpans(Columns& cols, int walkableHeight, int walkableClimb, Output& o
 
 template <class T>
 T* AllocZeroed(size_t count) {
-    T* p = static_cast<T*>(rcAlloc(sizeof(T) * count, RC_ALLOC_PERM));
+    T* p = NavRecastArray<T>(count);
     if (p) std::memset(static_cast<void*>(p), 0, sizeof(T) * count);
     return p;
 }
@@ -223,14 +223,13 @@ bool AllocateField(rcContext& ctx, const rcHeightfield& hf, int capacity, int wa
         ctx.log(RC_LOG_ERROR, "rcBuildCompactHeightfield: Out of memory 'chf.cells' (%d)", w * h);
         return false;
     }
-    chf.spans = static_cast<rcCompactSpan*>(
-        rcAlloc(sizeof(rcCompactSpan) * static_cast<size_t>(capacity), RC_ALLOC_PERM));
+    chf.spans = NavRecastArray<rcCompactSpan>(static_cast<size_t>(capacity));
     if (!chf.spans) {
         ctx.log(RC_LOG_ERROR, "rcBuildCompactHeightfield: Out of memory 'chf.spans' (%d)",
                 capacity);
         return false;
     }
-    chf.areas = static_cast<unsigned char*>(rcAlloc(static_cast<size_t>(capacity), RC_ALLOC_PERM));
+    chf.areas = NavRecastArray<unsigned char>(static_cast<size_t>(capacity));
     if (!chf.areas) {
         ctx.log(RC_LOG_ERROR, "rcBuildCompactHeightfield: Out of memory 'chf.areas' (%d)",
                 capacity);

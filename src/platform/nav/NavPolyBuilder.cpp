@@ -8,6 +8,7 @@
 #include "Recast.h"
 #include "platform/nav/NavContourTriangulator.h"
 #include "platform/nav/NavPolyMerge.h"
+#include "platform/nav/NavRecastMemory.h"
 #include "platform/nav/NavTriangleMesh.h"
 
 namespace hw {
@@ -105,7 +106,7 @@ bool NavPolyBuilder::Build(rcContext& ctx, const rcContourSet& contours, int max
     edgeVerts.erase(std::unique(edgeVerts.begin(), edgeVerts.end()), edgeVerts.end());
     for (int v : edgeVerts) mesh.RemoveEdgeVertex(v, triangulator);
 
-    std::unique_ptr<rcPolyMesh, void (*)(rcPolyMesh*)> triangles(rcAllocPolyMesh(), rcFreePolyMesh);
+    std::unique_ptr<rcPolyMesh, NavFreer<rcFreePolyMesh>> triangles(rcAllocPolyMesh());
     if (!triangles || !mesh.ToRecast(contours, *triangles) ||
         !NavPolyMerge::Merge(*triangles, maxVertsPerPoly, contours.width, contours.height, out)) {
         ctx.log(RC_LOG_ERROR, "polygon mesh: out of memory");

@@ -9,7 +9,7 @@
 
 #include "DetourNavMesh.h"
 #include "Recast.h"
-#include "RecastAlloc.h"
+#include "platform/nav/NavRecastMemory.h"
 
 namespace hw {
 
@@ -157,11 +157,6 @@ private:
     std::priority_queue<Candidate> queue_;
 };
 
-template <class T>
-T* Allocate(size_t count) {
-    return static_cast<T*>(rcAlloc(sizeof(T) * std::max<size_t>(count, 1), RC_ALLOC_PERM));
-}
-
 // Neighbours across shared edges, and the side of the tile for the open edges that lie on
 // its boundary (Detour links those to the next tile), as rcBuildPolyMesh marks them.
 void Connect(rcPolyMesh& mesh, int width, int height) {
@@ -221,11 +216,11 @@ bool NavPolyMerge::Merge(const rcPolyMesh& triangles, int maxVerts, int gridWidt
     out.ch = triangles.ch;
     out.borderSize = triangles.borderSize;
     out.maxEdgeError = triangles.maxEdgeError;
-    out.verts = Allocate<unsigned short>(static_cast<size_t>(triangles.nverts) * 3);
-    out.polys = Allocate<unsigned short>(static_cast<size_t>(count) * 2 * maxVerts);
-    out.regs = Allocate<unsigned short>(static_cast<size_t>(count));
-    out.flags = Allocate<unsigned short>(static_cast<size_t>(count));
-    out.areas = Allocate<unsigned char>(static_cast<size_t>(count));
+    out.verts = NavRecastArray<unsigned short>(static_cast<size_t>(triangles.nverts) * 3);
+    out.polys = NavRecastArray<unsigned short>(static_cast<size_t>(count) * 2 * maxVerts);
+    out.regs = NavRecastArray<unsigned short>(static_cast<size_t>(count));
+    out.flags = NavRecastArray<unsigned short>(static_cast<size_t>(count));
+    out.areas = NavRecastArray<unsigned char>(static_cast<size_t>(count));
     if (!out.verts || !out.polys || !out.regs || !out.flags || !out.areas) return false;
     std::memcpy(out.verts, triangles.verts, sizeof(unsigned short) * 3 * triangles.nverts);
     std::memset(out.polys, 0xff, sizeof(unsigned short) * 2 * maxVerts * count);

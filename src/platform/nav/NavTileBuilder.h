@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/nav/NavMesh.h"
+#include "platform/nav/NavRecastMemory.h"
 #include "platform/nav/NavSolidBox.h"
 
 struct rcConfig;
@@ -14,15 +15,6 @@ struct rcPolyMeshDetail;
 namespace hw {
 
 class NavGeometry;
-
-// unique_ptr deleter calling Recast's or Detour's own free function.
-template <auto Free>
-struct NavFreer {
-    template <class T>
-    void operator()(T* p) const {
-        Free(p);
-    }
-};
 
 // One baked tile: Detour tile data, owned by whoever holds it until a mesh takes it, or the
 // reason it failed. A tile with nothing walkable has no data and no error.

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "Recast.h"
-#include "RecastAlloc.h"
 #include "platform/nav/NavContourTriangulator.h"
+#include "platform/nav/NavRecastMemory.h"
 
 namespace hw {
 
@@ -13,7 +13,7 @@ namespace {
 
 template <class T>
 T* CopyToRecast(const std::vector<T>& from) {
-    T* to = static_cast<T*>(rcAlloc(sizeof(T) * std::max<size_t>(from.size(), 1), RC_ALLOC_PERM));
+    T* to = NavRecastArray<T>(from.size());
     if (to && !from.empty()) std::memcpy(to, from.data(), sizeof(T) * from.size());
     return to;
 }
